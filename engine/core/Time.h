@@ -9,6 +9,9 @@ struct Time {
     static inline float fixedDeltaTime = 0.02f;
     static inline float time = 0;
     static inline float unscaledTime = 0;
+    // The same clocks kept in double, so long sessions and waits do not drift with float rounding.
+    static inline double timeAsDouble = 0;
+    static inline double unscaledTimeAsDouble = 0;
     static inline float fixedTime = 0;
     static inline double realtimeSinceStartup = 0;
     static inline float timeScale = 1;
@@ -20,6 +23,7 @@ struct Time {
 
     static void Reset() {
         deltaTime = unscaledDeltaTime = time = unscaledTime = fixedTime = 0;
+        timeAsDouble = unscaledTimeAsDouble = 0;
         realtimeSinceStartup = 0;
         timeScale = 1;
         frameCount = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -52,8 +53,10 @@ void World::BeginFrame(float dt) {
     if (dt < 0) dt = 0;
     Time::unscaledDeltaTime = dt;
     Time::deltaTime = std::min(dt, Time::maximumDeltaTime) * Time::timeScale;
-    Time::unscaledTime += dt;
-    Time::time += Time::deltaTime;
+    Time::unscaledTimeAsDouble += dt;
+    Time::timeAsDouble += Time::deltaTime;
+    Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
+    Time::time = static_cast<float>(Time::timeAsDouble);
     clock_->Advance(dt);
     Time::realtimeSinceStartup = clock_->Now();
     ++Time::frameCount;
@@ -146,11 +149,14 @@ void World::RunUpdates(bool late) {
 void World::ApplicationPause(bool paused) {
     for (size_t i = 0; i < updatables_.size(); ++i)
         if (Behaviour* b = updatables_[i]; b && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+    // After the game's own handlers, so what they stored on the way out is on disk.
+    if (paused && PlayerPrefs::IsOpen()) PlayerPrefs::Save();
 }
 
 void World::ApplicationQuit() {
     for (size_t i = 0; i < updatables_.size(); ++i)
         if (Behaviour* b = updatables_[i]; b && b->isActiveAndEnabled()) b->OnApplicationQuit();
+    if (PlayerPrefs::IsOpen()) PlayerPrefs::Save();
     quitRequested_ = true;
 }
 
@@ -386,7 +392,7 @@ void World::SetWait(detail::RoutineTask* task, const Wait& w) {
     task->predicate = nullptr;
     switch (w.kind()) {
         case Wait::Kind::NextFrame: break;
-        case Wait::Kind::Seconds: task->waitUntil = Time::time + w.seconds(); break;
+        case Wait::Kind::Seconds: task->waitUntil = Time::timeAsDouble + w.seconds(); break;
         case Wait::Kind::SecondsRealtime: task->waitUntil = Time::realtimeSinceStartup + w.seconds(); break;
         case Wait::Kind::EndOfFrame:
             // Asked for after this frame's end-of-frame pass started: the next frame's.
@@ -404,7 +410,7 @@ bool World::Ready(const detail::RoutineTask& t, bool endOfFrame) const {
     if (endOfFrame || Time::frameCount <= t.waitFrame) return false;
     switch (t.waitKind) {
         case Wait::Kind::NextFrame: return true;
-        case Wait::Kind::Seconds: return Time::time >= t.waitUntil;
+        case Wait::Kind::Seconds: return Time::timeAsDouble >= t.waitUntil;
         case Wait::Kind::SecondsRealtime: return Time::realtimeSinceStartup >= t.waitUntil;
         case Wait::Kind::Until: return !t.predicate || t.predicate();
         case Wait::Kind::While: return !t.predicate || !t.predicate();
@@ -496,7 +502,7 @@ int World::RoutineCount(const Behaviour* owner) const {
 void World::AddInvoke(Behaviour* owner, const std::string& name, float delay, float repeat,
                       std::function<void()> fn) {
     if (owner->IsDestroying()) return;
-    invokes_.push_back(InvokeEntry{owner, name, Time::time + std::max(0.f, delay), repeat, Time::frameCount,
+    invokes_.push_back(InvokeEntry{owner, name, Time::timeAsDouble + std::max(0.f, delay), repeat, Time::frameCount,
                                    std::move(fn)});
 }
 
@@ -516,7 +522,7 @@ void World::RunInvokes() {
     std::vector<size_t> due;
     for (size_t i = 0; i < invokes_.size(); ++i) {
         auto& inv = invokes_[i];
-        if (!inv.cancelled && inv.createdFrame < Time::frameCount && Time::time >= inv.due) due.push_back(i);
+        if (!inv.cancelled && inv.createdFrame < Time::frameCount && Time::timeAsDouble >= inv.due) due.push_back(i);
     }
     std::stable_sort(due.begin(), due.end(), [this](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
     for (size_t i : due) {

@@ -1,0 +1,59 @@
+#include "CommandLine.h"
+
+#include <charconv>
+
+namespace {
+
+bool ParseInt(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) -> bool {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseInt(v, out.frames) || out.frames < 0)
+                return "--frames needs a number of frames (0 or more)";
+        } else if (a == "--user-dir") {
+            if (!value(out.userDir) || out.userDir.empty()) return "--user-dir needs a folder";
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir) || out.dataDir.empty()) return "--data-dir needs a folder";
+        } else if (a == "--scene") {
+            if (!value(out.scene) || out.scene.empty()) return "--scene needs a scene name";
+        } else if (a == "--log-level") {
+            if (!value(v) || !engine::Log::ParseLevel(v, out.logLevel))
+                return "--log-level needs one of debug, info, warning, error, none";
+        } else {
+            return "unknown argument: " + a;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string CommandLine::Usage(const std::string& program) {
+    return "Usage: " + program +
+           " [options]\n"
+           "  --help             show this help and exit\n"
+           "  --version          print the version and exit\n"
+           "  --headless         run without a window or sound device\n"
+           "  --frames N         run N frames, then quit\n"
+           "  --scene NAME       start on the engine scene NAME\n"
+           "  --user-dir DIR     keep progress and settings in DIR\n"
+           "  --data-dir DIR     read the packaged assets from DIR\n"
+           "  --log-level LEVEL  debug, info, warning, error or none (default info)\n";
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers "engine-demo": a small scene that exercises the engine core headless (objects,
+// routines, delayed calls, tweens, the preference store) and reports what it did.
+void RegisterEngineDemoScene();
