@@ -122,10 +122,14 @@ std::string DefaultFormat(double value) {
     std::string out = value < 0 ? "-" : "";
     if (exponent >= 15 || exponent < -5) {
         out += digits[0];
-        if (digits.size() > 1) out += "." + digits.substr(1);
+        if (digits.size() > 1) {
+            out += '.';
+            out.append(digits, 1, std::string::npos);
+        }
         out += exponent < 0 ? "E-" : "E+";
         const std::string e = std::to_string(std::abs(exponent));
-        out += (e.size() < 2 ? "0" : "") + e;
+        if (e.size() < 2) out += '0';
+        out += e;
         return out;
     }
     char buf[64];
@@ -200,7 +204,9 @@ std::string ObjectUtility::toShortedMoney(int32_t value) {
 
 std::string ObjectUtility::getDecimalFormat(uint8_t numDecimal) {
     if (numDecimal == 0) return {};
-    return "." + std::string(numDecimal, '0');
+    std::string out(1, '.');
+    out.append(numDecimal, '0');
+    return out;
 }
 
 std::string ObjectUtility::toTimeCountDown(int32_t totalSecond) {
