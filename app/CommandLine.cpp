@@ -35,6 +35,21 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(out.dataDir) || out.dataDir.empty()) return "--data-dir needs a folder";
         } else if (a == "--scene") {
             if (!value(out.scene) || out.scene.empty()) return "--scene needs a scene name";
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot) || out.screenshot.empty()) return "--screenshot needs a file name";
+        } else if (a == "--size") {
+            size_t x = std::string::npos;
+            if (!value(v) || (x = v.find('x')) == std::string::npos || !ParseInt(v.substr(0, x), out.width) ||
+                !ParseInt(v.substr(x + 1), out.height) || out.width < 64 || out.height < 64 || out.width > 8192 ||
+                out.height > 8192)
+                return "--size needs WIDTHxHEIGHT, each from 64 to 8192 (e.g. 540x960)";
+            out.sizeGiven = true;
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--windowed") {
+            out.fullscreen = false;
+        } else if (a == "--no-sound") {
+            out.noSound = true;
         } else if (a == "--log-level") {
             if (!value(v) || !engine::Log::ParseLevel(v, out.logLevel))
                 return "--log-level needs one of debug, info, warning, error, none";
@@ -51,7 +66,12 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --help             show this help and exit\n"
            "  --version          print the version and exit\n"
            "  --headless         run without a window or sound device\n"
-           "  --frames N         run N frames, then quit\n"
+           "  --frames N         run N frames, then quit (headless default: 600)\n"
+           "  --screenshot FILE  save the last frame as a PNG file\n"
+           "  --size WxH         window or frame size in pixels (default 540x960)\n"
+           "  --fullscreen       start full screen (F11 toggles)\n"
+           "  --windowed         start in a window (the default)\n"
+           "  --no-sound         play no sound\n"
            "  --scene NAME       start on the engine scene NAME\n"
            "  --user-dir DIR     keep progress and settings in DIR\n"
            "  --data-dir DIR     read the packaged assets from DIR\n"

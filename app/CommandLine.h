@@ -15,6 +15,11 @@ struct CommandLine {
     std::string userDir;
     std::string dataDir;
     std::string scene;
+    std::string screenshot;   // written after the last frame
+    int width = 540, height = 960;
+    bool sizeGiven = false;
+    bool fullscreen = false;
+    bool noSound = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
 
     // Fills `out` from argv; on a bad or unknown argument returns the message to show with the usage.

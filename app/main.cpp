@@ -1,14 +1,26 @@
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommandLine.h"
 #include "EngineDemoScene.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioResources.h"
+#include "engine/audio/sdl/OpenBestAudioDevice.h"
+#include "engine/backend/Backend.h"
+#include "engine/backend/sdl/SdlHeadlessBackend.h"
+#include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/backend/sdl/SdlPaths.h"
+#include "engine/backend/sdl/SdlWindowBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/ImageResources.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/shell/PlatformUtility.h"
 
 #ifndef JIGSAW_VERSION
 #define JIGSAW_VERSION "dev"
@@ -16,8 +28,18 @@
 
 namespace {
 
+using namespace engine;
+
+std::unique_ptr<Backend> OpenBackend(const CommandLine& cli) {
+    if (cli.headless) return sdl::SdlHeadlessBackend::Create(cli.width, cli.height);
+    sdl::WindowOptions options;
+    options.width = cli.width;
+    options.height = cli.height;
+    options.fullscreen = cli.fullscreen;
+    return sdl::SdlWindowBackend::Create(options);
+}
+
 int Run(const CommandLine& cli) {
-    using namespace engine;
     Log::SetMinLevel(cli.logLevel);
 
     std::string userDir = cli.userDir.empty() ? sdl::PrefPath("vantor", "jigsaw") : cli.userDir;
@@ -26,22 +48,66 @@ int Run(const CommandLine& cli) {
         return 1;
     }
     if (!cli.dataDir.empty()) Paths::SetDataPath(cli.dataDir);
+
+    std::unique_ptr<Backend> backend = OpenBackend(cli);
+    if (!backend) {
+        std::fprintf(stderr, "jigsaw: cannot open %s (no display?); try --headless\n",
+                     cli.headless ? "the headless renderer" : "a window");
+        return 1;
+    }
+    sdl::InstallSdlImageCodec();
+    RegisterImageResources();
+    Audio::SetDevice(OpenBestAudioDevice(!cli.headless && !cli.noSound));
+    RegisterAudioResources();
     PlayerPrefs::Open(Paths::persistentDataPath());
 
     RegisterEngineDemoScene();
     std::string scene = cli.scene.empty() ? "engine-demo" : cli.scene;
+    int frames = cli.frames >= 0 ? cli.frames : (cli.headless ? 600 : -1);
     {
-        // Until the window exists every run is headless: simulated frames at 60 a second.
-        World world(std::make_unique<FastForwardClock>(1.0 / 60.0));
+        // Headless frames are simulated at 60 a second as fast as the machine goes.
+        std::unique_ptr<Clock> clock;
+        if (cli.headless)
+            clock = std::make_unique<FastForwardClock>(1.0 / 60.0);
+        else
+            clock = std::make_unique<RealClock>();
+        World world(std::move(clock));
+        bool quit = false;
+        vantor::PlatformUtility::SetQuitHandler([&world] { world.RequestQuit(); });
+        RenderPipeline pipeline;
+        world.renderPhase = [&] { pipeline.Render(backend->device()); };
         world.endOfFrameServices.push_back([] { PlayerPrefs::Tick(); });
         if (!world.LoadScene(scene)) return 1;
 
-        int frames = cli.frames >= 0 ? cli.frames : 180;
-        for (int i = 0; i < frames && !world.quitRequested(); ++i) world.Step();
+        using steady = std::chrono::steady_clock;
+        const auto frameBudget = std::chrono::microseconds(16667);
+        for (int i = 0; (frames < 0 || i < frames) && !quit; ++i) {
+            auto frameStart = steady::now();
+            if (!backend->PumpEvents(world)) break;
+            if (backend->isPaused()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                continue;
+            }
+            world.Step();
+            quit = world.quitRequested();
+            // vsync paces the window on most machines; this keeps 60 a second where it does not.
+            if (!backend->isHeadless()) {
+                auto spent = steady::now() - frameStart;
+                if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+            }
+        }
+        if (!cli.screenshot.empty()) {
+            if (backend->SaveScreenshot(cli.screenshot))
+                Log::Info(Format("screenshot written to {0}", cli.screenshot));
+            else
+                Log::Error(Format("cannot write the screenshot {0}", cli.screenshot));
+        }
         world.ApplicationQuit();
+        vantor::PlatformUtility::SetQuitHandler(nullptr);
     }  // the world's teardown gives every object its OnDisable and OnDestroy
     PlayerPrefs::Save();
     PlayerPrefs::Close();
+    Audio::Shutdown();
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/input/ColliderPointer.h"
+#include "engine/input/Input.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/TweenManager.h"
 
@@ -69,6 +71,8 @@ void World::Step(float deltaSeconds) {
 
     phase_ = Phase::Input;
     MainThread::Drain();
+    Input::ProcessFrame();
+    ColliderPointer::Dispatch();
     if (inputPhase) inputPhase();
 
     phase_ = Phase::Start;
@@ -154,6 +158,8 @@ void World::ApplicationPause(bool paused) {
 }
 
 void World::ApplicationQuit() {
+    if (quitSent_) return;
+    quitSent_ = true;
     for (size_t i = 0; i < updatables_.size(); ++i)
         if (Behaviour* b = updatables_[i]; b && b->isActiveAndEnabled()) b->OnApplicationQuit();
     if (PlayerPrefs::IsOpen()) PlayerPrefs::Save();

@@ -56,13 +56,15 @@ public:
     Clock& clock() { return *clock_; }
     Phase phase() const { return phase_; }
 
-    // Backends hook in here: input before the frame's game logic, drawing after LateUpdate.
+    // Hooks: after the engine's own input handling (the UI event system, say), and drawing after
+    // LateUpdate.
     std::function<void()> inputPhase;
     std::function<void()> renderPhase;
     // Called after the destroy queue each frame (storage flushes, for instance).
     std::vector<std::function<void()>> endOfFrameServices;
 
     void ApplicationPause(bool paused);
+    // Tells every behaviour the application is quitting (once, however often it is called).
     void ApplicationQuit();
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
@@ -163,6 +165,7 @@ private:
     Phase phase_ = Phase::Idle;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
+    bool quitSent_ = false;
     bool tearingDown_ = false;
     World* previous_ = nullptr;
 };

@@ -6,7 +6,7 @@
 // Adding a shortcut for another component is one line with ToProperty (getter and setter member
 // functions) or To (lambdas) plus SetTarget, so the tween dies with the component:
 //
-//     inline TweenPtr DOVolume(AudioSource* s, float to, float d) {
+//     inline TweenPtr DOFade(AudioSource* s, float to, float d) {
 //         return ToProperty(s, &AudioSource::volume, &AudioSource::SetVolume, to, d);
 //     }
 //     inline TweenPtr DOFade(Image* img, float to, float d) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Wait.h"
+#include "engine/storage/AssetBundle.h"
 
 namespace vantor {
 
@@ -101,6 +106,28 @@ public:
                            array.begin() + static_cast<std::ptrdiff_t>((r + 1) * columns));
         return grid;
     }
+
+    // ---- Asset bundles --------------------------------------------------------------------------
+    // The bundle held in `bytes`; none for no bytes, and none (with the reason in the log) when
+    // they are not a bundle.
+    static std::shared_ptr<engine::AssetBundle> ToAssetBundle(std::span<const uint8_t> bytes);
+
+    // The text of the bundle's entry at `path`, or none when there is no bundle or no such entry.
+    static std::optional<std::string> ReadText(const std::shared_ptr<engine::AssetBundle>& bundle,
+                                               const std::string& path);
+
+    // The bundle's JSON text at `path` read into a T by `T::FromJson(text)`, which answers with a
+    // std::optional<T>; none when the entry is missing or does not parse.
+    template <class T>
+        requires requires(std::string_view text) {
+            { T::FromJson(text) } -> std::convertible_to<std::optional<T>>;
+        }
+    static std::optional<T> Read(const std::shared_ptr<engine::AssetBundle>& bundle, const std::string& path) {
+        auto text = ReadText(bundle, path);
+        if (!text) return std::nullopt;
+        return T::FromJson(*text);
+    }
+    // ---- end of asset bundles -------------------------------------------------------------------
 };
 
 }  // namespace vantor

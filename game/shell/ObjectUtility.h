@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <concepts>
+#include <deque>
 #include <functional>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,11 @@
 #include "engine/core/Vector3.h"
 #include "game/shell/EnumUtility.h"
 #include "game/shell/JsonValue.h"
+
+namespace engine {
+class Material;
+class Sprite;
+}  // namespace engine
 
 namespace vantor {
 
@@ -110,6 +117,25 @@ public:
     static T NextValue(T value) {
         return EnumUtility::Next(value);
     }
+
+    // ---- Sprite loads and materials ------------------------------------------------------------
+    // Sprite loads share one slot: at most one is in flight, the others wait in `queue` and start
+    // in the order they were asked for. Each waiting entry, when run, asks for its load again.
+    using PendingLoad = std::shared_ptr<std::function<void()>>;
+    using SpriteCallback = std::function<void(std::shared_ptr<engine::Sprite>)>;
+    static std::deque<PendingLoad> queue;
+    static int32_t downLoadCount;
+
+    // Starts the load on `caller` (none is returned) when the slot is free; otherwise queues it and
+    // returns its entry, which removeActionQueue can cancel. The callback gets a sprite of the whole
+    // picture, pivot in the centre; it is not called on failure, nor when `caller` goes away first.
+    // The slot is freed however the load ends, the caller's destruction included.
+    static PendingLoad downloadSprite(engine::Behaviour* caller, const std::string& url, SpriteCallback callback);
+    static PendingLoad loadSprite(engine::Behaviour* caller, const std::string& path, SpriteCallback callback);
+    static void removeActionQueue(const PendingLoad& entry);
+
+    static std::shared_ptr<engine::Material> Clone(const engine::Material& material);
+    // ---- end of sprite loads and materials -----------------------------------------------------
 };
 
 }  // namespace vantor

@@ -1,0 +1,144 @@
+#include "engine/backend/sdl/SdlInputTranslator.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine::sdl {
+
+KeyCode KeyFromSdl(int sdlKeycode) {
+    const SDL_Keycode k = sdlKeycode;
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;  // the phone's back key
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+            return KeyCode::Return;
+        case SDLK_KP_ENTER:
+            return KeyCode::KeypadEnter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_F11:
+            return KeyCode::F11;
+        // "+" shares its key with "=" on most layouts: zooming in should not need Shift.
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            return KeyCode::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return KeyCode::Minus;
+        default:
+            return KeyCode::None;
+    }
+}
+
+void SdlInputTranslator::SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+    windowW_ = std::max(1, windowWidth);
+    windowH_ = std::max(1, windowHeight);
+    drawableW_ = std::max(1, drawableWidth);
+    drawableH_ = std::max(1, drawableHeight);
+}
+
+// Mouse coordinates name a pixel: the top row is row 0 for SDL and row height - 1 for us.
+Vector2 SdlInputTranslator::FromWindow(float x, float y) const {
+    const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
+    const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
+    return {x * sx, static_cast<float>(drawableH_ - 1) - y * sy};
+}
+
+// Touches are fractions of the window, a continuous position rather than a pixel.
+Vector2 SdlInputTranslator::FromNormalised(float x, float y) const {
+    return {x * static_cast<float>(drawableW_), (1.f - y) * static_cast<float>(drawableH_)};
+}
+
+std::optional<InputEvent> SdlInputTranslator::Translate(const SDL_Event& e) {
+    InputEvent out;
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            out.type = InputEvent::Type::MouseMove;
+            out.position = mouse_ =
+                FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            return out;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            switch (e.button.button) {
+                case SDL_BUTTON_LEFT:
+                    out.button = 0;
+                    break;
+                case SDL_BUTTON_RIGHT:
+                    out.button = 1;
+                    break;
+                case SDL_BUTTON_MIDDLE:
+                    out.button = 2;
+                    break;
+                case SDL_BUTTON_X1:
+                    out.button = 3;
+                    break;
+                case SDL_BUTTON_X2:
+                    out.button = 4;
+                    break;
+                default:
+                    return std::nullopt;
+            }
+            out.type =
+                e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
+            out.position = mouse_ =
+                FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            return out;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            out.type = InputEvent::Type::MouseWheel;
+            out.wheel = {e.wheel.preciseX * flip, e.wheel.preciseY * flip};
+            out.position = mouse_;
+            return out;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
+            out.type = e.type == SDL_FINGERDOWN ? InputEvent::Type::TouchDown
+                       : e.type == SDL_FINGERUP ? InputEvent::Type::TouchUp
+                                                : InputEvent::Type::TouchMove;
+            out.fingerId = static_cast<long long>(e.tfinger.fingerId);
+            out.position = FromNormalised(e.tfinger.x, e.tfinger.y);
+            return out;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            out.key = KeyFromSdl(e.key.keysym.sym);
+            if (out.key == KeyCode::None) return std::nullopt;
+            // Held keys repeat only where repeating means something: deleting text.
+            if (e.type == SDL_KEYDOWN && e.key.repeat && out.key != KeyCode::Backspace) return std::nullopt;
+            out.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            return out;
+        }
+        case SDL_TEXTINPUT:
+            out.type = InputEvent::Type::Text;
+            out.text = e.text.text;
+            return out;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/input/InputEvent.h"
+
+union SDL_Event;
+
+namespace engine::sdl {
+
+// Turns SDL's input events into the engine's. SDL reports window coordinates with the origin at
+// the top left (and touches as fractions of the window); the engine wants drawable pixels with
+// the origin at the lower left.
+class SdlInputTranslator {
+public:
+    // The window size in its own coordinates and the drawable size in pixels (they differ on
+    // high-density displays).
+    void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+
+    // Nothing for events that are not input, and for the copies SDL makes of one kind of pointer
+    // event as the other (a touch seen as a mouse, a mouse seen as a touch).
+    std::optional<InputEvent> Translate(const SDL_Event& event);
+
+    // The mouse position, in engine coordinates, from the last mouse event.
+    Vector2 mousePosition() const { return mouse_; }
+
+private:
+    Vector2 FromWindow(float x, float y) const;
+    Vector2 FromNormalised(float x, float y) const;
+
+    int windowW_ = 1, windowH_ = 1, drawableW_ = 1, drawableH_ = 1;
+    Vector2 mouse_{};
+};
+
+// The engine's key for an SDL key code (KeyCode::None when the engine has no such key).
+KeyCode KeyFromSdl(int sdlKeycode);
+
+}  // namespace engine::sdl

@@ -1,0 +1,74 @@
+#include "engine/render/RenderPipeline.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+namespace {
+double MsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+}  // namespace
+
+void RenderPipeline::Build() {
+    auto start = std::chrono::steady_clock::now();
+    RenderStats& stats = context_.stats;
+    stats = {};
+    commands_.clear();
+    visible_.clear();
+
+    Camera* camera = Camera::main();
+    if (!camera) {
+        clear_ = {0, 0, 0, 1};
+        stats.buildMs = MsSince(start);
+        return;
+    }
+    clear_ = camera->backgroundColor;
+    Rect view = camera->worldViewRect();
+    for (Renderer* r : Renderer::All()) {
+        if (!r->isActiveAndEnabled() || dynamic_cast<SpriteMask*>(r)) continue;
+        if (!r->worldBounds().Overlaps(view)) {
+            ++stats.culled;
+            continue;
+        }
+        visible_.push_back(r);
+    }
+    // Sort keys read world positions: compute each once.
+    std::vector<std::pair<SortKey, Renderer*>> keyed;
+    keyed.reserve(visible_.size());
+    for (Renderer* r : visible_) keyed.emplace_back(r->sortKey(), r);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (auto& [key, r] : keyed)
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) sr->RequestComposition(context_);
+    context_.ComposePending();
+    for (auto& [key, r] : keyed) r->BuildDrawCommands(*camera, context_, commands_);
+
+    stats.renderers = static_cast<int>(keyed.size());
+    stats.commands = static_cast<int>(commands_.size());
+    stats.buildMs = MsSince(start);
+}
+
+void RenderPipeline::Draw(RenderDevice& device) {
+    auto start = std::chrono::steady_clock::now();
+    device.BeginFrame(clear_);
+    device.Draw(commands_);
+    device.EndFrame();
+    for (const Texture2D* gone : context_.EndFrame()) device.Forget(gone);
+    context_.stats.rasterMs = MsSince(start);
+    last_ = context_.stats;
+}
+
+void RenderPipeline::Render(RenderDevice& device) {
+    Build();
+    Draw(device);
+}
+
+}  // namespace engine

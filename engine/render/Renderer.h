@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Rect.h"
+#include "engine/render/DrawCommand.h"
+#include "engine/render/SortKey.h"
+
+namespace engine {
+
+class Camera;
+class RenderContext;
+
+// A world-space drawable. Enabled renderers on active objects are drawn every frame, sorted by
+// their SortKey; each turns itself into device quads through the camera.
+class Renderer : public Behaviour {
+public:
+    int sortingLayerID = 0;  // an index into SortingLayers
+    int sortingOrder = 0;
+
+    void SetSortingLayerName(const std::string& name);
+    const std::string& sortingLayerName() const;
+
+    SortKey sortKey() const;
+    // World-space axis-aligned bounds (for culling).
+    virtual Rect worldBounds() const = 0;
+    virtual void BuildDrawCommands(const Camera& camera, RenderContext& context, std::vector<DrawCommand>& out) = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Every renderer that should draw, in registration order.
+    static const std::vector<Renderer*>& All();
+
+private:
+    uint64_t sequence_ = 0;
+    long registryIndex_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+
+enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Color32.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+
+// An RGBA8 picture on the CPU. Pixel (0, 0) is the lower-left corner, as in world space; the
+// buffer itself is stored top row first, the order of image files and of the GPU upload.
+// Changes become visible to renderers after Apply() (which bumps `version`).
+class Texture2D : public Object {
+public:
+    Texture2D(int width, int height);  // transparent black
+    Texture2D(int width, int height, std::vector<uint8_t> rgbaTopRowFirst);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    FilterMode filterMode = FilterMode::Bilinear;
+
+    Color32 GetPixel32(int x, int y) const;
+    void SetPixel32(int x, int y, Color32 c);
+    Color GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+    void SetPixel(int x, int y, Color c) { SetPixel32(x, y, Color32::From(c)); }
+    // Bilinear sample at normalised coordinates (0..1, lower-left origin), clamped at the edges.
+    Color GetPixelBilinear(float u, float v) const;
+    void Fill(Color32 c);
+
+    // Row-major RGBA8, top row first: width * height * 4 bytes.
+    std::span<const uint8_t> data() const { return pixels_; }
+    std::span<uint8_t> mutableData() { return pixels_; }
+
+    // Resizes to width x height, clearing the pixels.
+    void Reinitialize(int width, int height);
+    void Apply() { ++version_; }
+    uint64_t version() const { return version_; }
+
+    // Decodes PNG or JPEG bytes into this texture (resized to the picture). On failure the texture
+    // is unchanged and `error` (when given) says why.
+    bool LoadImage(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    // PNG bytes of the current pixels; empty on failure.
+    std::vector<uint8_t> EncodeToPNG() const;
+
+private:
+    int width_, height_;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+};
+
+}  // namespace engine
