@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/render/RenderMath.h"
 
 namespace engine {
 
@@ -55,17 +56,8 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
 }
 
 Rect Camera::worldViewRect() const {
-    Affine2D inv = worldToDevice().Inverse();
-    float w = static_cast<float>(pixelWidth()), h = static_cast<float>(pixelHeight());
-    Vector2 c[4] = {inv.Apply({0, 0}), inv.Apply({w, 0}), inv.Apply({w, h}), inv.Apply({0, h})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& v : c) {
-        x0 = std::min(x0, v.x);
-        x1 = std::max(x1, v.x);
-        y0 = std::min(y0, v.y);
-        y1 = std::max(y1, v.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    Rect screen{0, 0, static_cast<float>(pixelWidth()), static_cast<float>(pixelHeight())};
+    return TransformRect(worldToDevice().Inverse(), screen);
 }
 
 }  // namespace engine
