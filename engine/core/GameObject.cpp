@@ -28,6 +28,7 @@ GameObject* GameObject::CreateWithTransform(std::string name, Transform* parent,
         raw->transform_->parent_ = parent;
         parent->children_.push_back(raw->transform_.get());
         raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
+        raw->transform_->OnParentChanged();
     } else {
         world.AddRoot(raw);
     }

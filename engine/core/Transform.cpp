@@ -165,6 +165,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(worldRot);
         SetPosition(worldPos);
     }
+    OnParentChanged();
     gameObject()->RefreshActive();
 }
 

@@ -60,6 +60,10 @@ public:
     Transform* Find(std::string_view path) const;
     void DetachChildren();
 
+protected:
+    // After the parent changed (and on creation under a parent): UI transforms re-anchor here.
+    virtual void OnParentChanged() {}
+
 private:
     friend class GameObject;
     friend class World;

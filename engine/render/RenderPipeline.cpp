@@ -25,21 +25,21 @@ void RenderPipeline::Build() {
     visible_.clear();
 
     Camera* camera = Camera::main();
-    if (!camera) {
-        clear_ = {0, 0, 0, 1};
-        stats.buildMs = MsSince(start);
-        return;
-    }
-    clear_ = camera->backgroundColor;
-    Rect view = camera->worldViewRect();
+    clear_ = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    Rect view = camera ? camera->worldViewRect() : Rect{};
     for (Renderer* r : Renderer::All()) {
         if (!r->isActiveAndEnabled() || dynamic_cast<SpriteMask*>(r)) continue;
-        if (!r->worldBounds().Overlaps(view)) {
-            ++stats.culled;
-            continue;
+        if (!r->isScreenSpace()) {
+            if (!camera) continue;
+            if (!r->worldBounds().Overlaps(view)) {
+                ++stats.culled;
+                continue;
+            }
         }
         visible_.push_back(r);
     }
+    // Layout may create or enable renderers: prepare on a copy of the list.
+    for (Renderer* r : std::vector<Renderer*>(visible_)) r->PrepareFrame();
     // Sort keys read world positions: compute each once.
     std::vector<std::pair<SortKey, Renderer*>> keyed;
     keyed.reserve(visible_.size());
@@ -49,7 +49,12 @@ void RenderPipeline::Build() {
     for (auto& [key, r] : keyed)
         if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) sr->RequestComposition(context_);
     context_.ComposePending();
-    for (auto& [key, r] : keyed) r->BuildDrawCommands(*camera, context_, commands_);
+    for (auto& [key, r] : keyed) {
+        if (r->isScreenSpace())
+            r->BuildScreenCommands(context_, commands_);
+        else
+            r->BuildDrawCommands(*camera, context_, commands_);
+    }
 
     stats.renderers = static_cast<int>(keyed.size());
     stats.commands = static_cast<int>(commands_.size());

@@ -24,9 +24,15 @@ public:
     const std::string& sortingLayerName() const;
 
     SortKey sortKey() const;
+    // Drawn in screen space whatever the camera sees (UI canvases): never culled.
+    virtual bool isScreenSpace() const { return false; }
+    // Called on every active renderer before the frame is sorted (canvases lay out here).
+    virtual void PrepareFrame() {}
     // World-space axis-aligned bounds (for culling).
     virtual Rect worldBounds() const = 0;
     virtual void BuildDrawCommands(const Camera& camera, RenderContext& context, std::vector<DrawCommand>& out) = 0;
+    // Screen-space renderers draw here instead, with no camera.
+    virtual void BuildScreenCommands(RenderContext& /*context*/, std::vector<DrawCommand>& /*out*/) {}
 
     void OnEnable() override;
     void OnDisable() override;

@@ -10,6 +10,13 @@ namespace engine {
 
 enum class SpriteMeshType { FullRect, Tight };
 
+// Widths in texture pixels of the edges that stay unstretched when the sprite is drawn sliced.
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+    bool operator==(const SpriteBorder&) const = default;
+};
+
 // A rectangle of a texture, placed in the world around its pivot.
 class Sprite : public Object {
 public:
@@ -23,6 +30,8 @@ public:
     Vector2 pivot() const { return pivot_; }  // normalised
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     SpriteMeshType meshType() const { return meshType_; }
+    // Nine-slice borders (zero unless set): used by sliced UI images and sprite renderers.
+    SpriteBorder border;
     // Size in world units.
     Vector2 size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
     // Local-space bounds of the sprite's quad (pivot at the origin).

@@ -21,6 +21,9 @@
 #include "game/shell/JsonValue.h"
 
 namespace engine {
+namespace ui {
+class Graphic;
+}
 class Material;
 class Sprite;
 }  // namespace engine
@@ -135,6 +138,8 @@ public:
     static void removeActionQueue(const PendingLoad& entry);
 
     static std::shared_ptr<engine::Material> Clone(const engine::Material& material);
+    // Gives the UI graphic a new grey-scale material ("Custom/GreyNormal").
+    static void SetGrayShader(engine::ui::Graphic* graphic);
     // ---- end of sprite loads and materials -----------------------------------------------------
 };
 

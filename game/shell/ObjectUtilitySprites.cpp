@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/ui/Graphic.h"
 #include "game/shell/ObjectUtility.h"
 
 namespace vantor {
@@ -135,6 +136,10 @@ void ObjectUtility::removeActionQueue(const PendingLoad& entry) {
 
 std::shared_ptr<engine::Material> ObjectUtility::Clone(const engine::Material& material) {
     return material.Clone();
+}
+
+void ObjectUtility::SetGrayShader(engine::ui::Graphic* graphic) {
+    if (graphic) graphic->material = engine::Material::FromShader("Custom/GreyNormal");
 }
 
 }  // namespace vantor
