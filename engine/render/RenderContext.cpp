@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/render/MaterialEffects.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/SpriteMask.h"
 
 namespace engine {
@@ -176,6 +177,14 @@ void RunJob(RenderContext::Composed& out, const std::shared_ptr<Texture2D>& sour
 
 RenderContext::RenderContext() = default;
 RenderContext::~RenderContext() = default;
+
+void RenderContext::CollectMasks() {
+    activeMasks_.clear();
+    for (SpriteMask* m : SpriteMask::All()) {
+        if (!m->isActiveAndEnabled() || !m->sprite || !m->sprite->texture()) continue;
+        activeMasks_.push_back({m, m->worldBounds(), m->transform()->worldToLocal()});
+    }
+}
 
 uint64_t RenderContext::Request(const std::shared_ptr<Sprite>& sprite, const std::vector<MaskUse>& masks,
                                 SpriteMaskInteraction interaction, ShaderKind shader) {

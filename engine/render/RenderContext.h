@@ -47,6 +47,16 @@ public:
     RenderContext();
     ~RenderContext();
 
+    // The masks that can shape sprites this frame, with what renderers ask of them, taken once
+    // per frame instead of once per renderer.
+    struct ActiveMask {
+        const SpriteMask* mask;
+        Rect worldBounds;
+        Affine2D worldToLocal;
+    };
+    void CollectMasks();
+    const std::vector<ActiveMask>& activeMasks() const { return activeMasks_; }
+
     // Asks for the composition of `sprite` seen through `masks` with `shader`. Returns a ticket;
     // the result is ready after ComposePending(). Cheap when cached.
     uint64_t Request(const std::shared_ptr<Sprite>& sprite, const std::vector<MaskUse>& masks,
@@ -82,6 +92,7 @@ private:
     uint64_t nextTicket_ = 0;
     int frame_ = 0;
     std::vector<const Texture2D*> forgotten_;
+    std::vector<ActiveMask> activeMasks_;
 };
 
 }  // namespace engine

@@ -46,6 +46,7 @@ void RenderPipeline::Build() {
     for (Renderer* r : visible_) keyed.emplace_back(r->sortKey(), r);
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
+    context_.CollectMasks();
     for (auto& [key, r] : keyed)
         if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) sr->RequestComposition(context_);
     context_.ComposePending();

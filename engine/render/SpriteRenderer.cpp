@@ -29,11 +29,10 @@ void SpriteRenderer::RequestComposition(RenderContext& context) {
     Rect lb = localBounds(), sb = sprite->bounds();
     Affine2D stretch{sb.width > 0 ? lb.width / sb.width : 1, 0, 0, sb.height > 0 ? lb.height / sb.height : 1, 0, 0};
     Affine2D spriteToWorld = local * stretch;
-    for (SpriteMask* m : SpriteMask::All()) {
-        if (!m->isActiveAndEnabled() || !m->sprite || !m->sprite->texture()) continue;
-        if (!m->Covers(sortingLayerID, sortingOrder)) continue;
-        if (!m->worldBounds().Overlaps(mine)) continue;  // cannot change a pixel of ours
-        uses.push_back({m, m->transform()->worldToLocal() * spriteToWorld});
+    for (const auto& m : context.activeMasks()) {
+        if (!m.mask->Covers(sortingLayerID, sortingOrder)) continue;
+        if (!m.worldBounds.Overlaps(mine)) continue;  // cannot change a pixel of ours
+        uses.push_back({m.mask, m.worldToLocal * spriteToWorld});
     }
     ShaderKind shader = material ? material->shader() : ShaderKind::Default;
     ticket_ = context.Request(sprite, uses, maskInteraction, shader);
