@@ -20,6 +20,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/scenes/UiGalleryScene.h"
 #include "game/shell/PlatformUtility.h"
 
 #ifndef JIGSAW_VERSION
@@ -62,6 +63,7 @@ int Run(const CommandLine& cli) {
     PlayerPrefs::Open(Paths::persistentDataPath());
 
     RegisterEngineDemoScene();
+    RegisterUiGalleryScene();
     std::string scene = cli.scene.empty() ? "engine-demo" : cli.scene;
     int frames = cli.frames >= 0 ? cli.frames : (cli.headless ? 600 : -1);
     {

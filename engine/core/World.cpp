@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/ColliderPointer.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/tween/TweenManager.h"
 
@@ -72,6 +73,7 @@ void World::Step(float deltaSeconds) {
     phase_ = Phase::Input;
     MainThread::Drain();
     Input::ProcessFrame();
+    ui::EventSystem::RunFrame();
     ColliderPointer::Dispatch();
     if (inputPhase) inputPhase();
 

@@ -1,0 +1,284 @@
+#include "game/scenes/skin/SkinSheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/render/TextRasterizer.h"
+#include "engine/storage/FileSystem.h"
+#include "game/scenes/skin/Icons.h"
+#include "game/scenes/skin/Palette.h"
+#include "game/scenes/skin/TypeScale.h"
+
+namespace {
+
+using engine::Color;
+using engine::Rect;
+using engine::Sprite;
+using engine::Texture2D;
+
+constexpr int kWidth = 1600, kHeight = 2200;
+
+// An opaque picture in float RGB, lower-left origin.
+class Sheet {
+public:
+    Sheet(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h * 3, 0.f) {}
+
+    void Put(int x, int y, Color c) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 3];
+        const float a = std::clamp(c.a, 0.f, 1.f);
+        p[0] = c.r * a + p[0] * (1 - a), p[1] = c.g * a + p[1] * (1 - a), p[2] = c.b * a + p[2] * (1 - a);
+    }
+
+    // Draws `sprite` over `r`, tinted, stretched plainly or by its nine-slice border.
+    void Draw(const Sprite& sprite, Rect r, Color tint = Color::white(), bool sliced = false) {
+        DrawWith(sprite, r, sliced, [&](int x, int y, Color c) { Put(x, y, c * tint); });
+    }
+
+    // Fills `r` with `picture` wherever the sliced `mask` is opaque (a rounded thumbnail).
+    void Masked(const Sprite& mask, Rect r, const std::function<Color(float u, float v)>& picture) {
+        DrawWith(mask, r, true, [&](int x, int y, Color m) {
+            Color c = picture((x + 0.5f - r.x) / r.width, (y + 0.5f - r.y) / r.height);
+            c.a *= m.a;
+            Put(x, y, c);
+        });
+    }
+
+    // One line of text with its left end at x and its baseline-ish bottom at y; nothing without a
+    // rasterizer. Returns the width drawn.
+    float Text(const std::string& utf8, engine::TextStyle style, float x, float y, Color color) {
+        auto t = engine::TextRasterizer::Render(style, utf8);
+        if (!t) return 0;
+        auto s = Sprite::Create(t, Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())});
+        Draw(*s, Rect{std::round(x), std::round(y), static_cast<float>(t->width()), static_cast<float>(t->height())},
+             color);
+        return static_cast<float>(t->width());
+    }
+    // Centred on (cx, cy).
+    void TextCentred(const std::string& utf8, engine::TextStyle style, float cx, float cy, Color color) {
+        auto t = engine::TextRasterizer::Render(style, utf8);
+        if (!t) return;
+        Text(utf8, style, cx - t->width() / 2.f, cy - t->height() / 2.f, color);
+    }
+
+    std::shared_ptr<Texture2D> ToTexture() const {
+        auto t = std::make_shared<Texture2D>(w_, h_);
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) {
+                const float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 3];
+                t->SetPixel(x, y, Color{p[0], p[1], p[2], 1});
+            }
+        t->Apply();
+        return t;
+    }
+
+private:
+    // Texture coordinate (in pixels) of a destination offset along one axis of a sliced image.
+    static float SliceMap(float d, float size, float source, float b0, float b1) {
+        if (b0 + b1 >= size) {
+            const float k = size / std::max(b0 + b1, 1e-3f);
+            return d < b0 * k ? d / k : source - (size - d) / k;
+        }
+        if (d < b0) return d;
+        if (d > size - b1) return source - (size - d);
+        return b0 + (d - b0) * (source - b0 - b1) / (size - b0 - b1);
+    }
+
+    template <class Fn>
+    void DrawWith(const Sprite& sprite, Rect r, bool sliced, const Fn& put) {
+        const Texture2D& tex = *sprite.texture();
+        const Rect s = sprite.rect();
+        const auto& b = sprite.border;
+        for (int y = static_cast<int>(std::floor(r.y)); y < static_cast<int>(std::ceil(r.yMax())); ++y)
+            for (int x = static_cast<int>(std::floor(r.x)); x < static_cast<int>(std::ceil(r.xMax())); ++x) {
+                const float dx = x + 0.5f - r.x, dy = y + 0.5f - r.y;
+                if (dx < 0 || dy < 0 || dx > r.width || dy > r.height) continue;
+                float sx, sy;
+                if (sliced && b.any()) {
+                    sx = SliceMap(dx, r.width, s.width, b.left, b.right);
+                    sy = SliceMap(dy, r.height, s.height, b.bottom, b.top);
+                } else {
+                    sx = dx * s.width / r.width, sy = dy * s.height / r.height;
+                }
+                put(x, y, tex.GetPixelBilinear((s.x + sx) / tex.width(), (s.y + sy) / tex.height()));
+            }
+    }
+
+    int w_, h_;
+    std::vector<float> px_;
+};
+
+// A stand-in picture for thumbnails: soft hills under a sky.
+Color FakePicture(float u, float v, float hue) {
+    const Color sky = Color::Lerp(Palette::Hex(0xFFE3B3), Palette::Hex(0x8ED1FF), v);
+    const float hill = 0.35f + 0.08f * std::sin(u * 9.f + hue * 4.f) + 0.05f * std::sin(u * 23.f);
+    const float hill2 = 0.22f + 0.06f * std::sin(u * 6.f - hue * 3.f + 1.f);
+    if (v < hill2) return Color::Lerp(Palette::Hex(0x2E8B57), Palette::Hex(0x1F6F45), v / hill2);
+    if (v < hill) return Color::Lerp(Palette::Hex(0x7BC96F), Palette::Hex(0x56B15E), (v - hill2) / (hill - hill2));
+    const float sun = std::hypot(u - 0.72f - hue * 0.1f, v - 0.72f);
+    if (sun < 0.09f) return Palette::Hex(0xFFD54F);
+    return sky;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture2D> SkinSheet::Compose(const Skin& skin) {
+    Sheet sheet(kWidth, kHeight);
+    if (auto bg = skin.background()) sheet.Draw(*bg, Rect{0, 0, kWidth, kHeight});
+    const engine::TextStyle label{engine::FontFace::Regular, 22};
+    const Color ink = Palette::textDark;
+
+    // 1. Every sprite at its native size, in rows from the top.
+    float x = 30, rowTop = kHeight - 30, rowHeight = 0;
+    for (const std::string& name : skin.names()) {
+        auto sprite = skin.Get(name);
+        const Rect s = sprite->rect();
+        const float w = std::max(s.width, 110.f);
+        if (x + w > kWidth - 30) {
+            x = 30;
+            rowTop -= rowHeight + 50;
+            rowHeight = 0;
+        }
+        sheet.Draw(*sprite, Rect{x + (w - s.width) / 2, rowTop - s.height, s.width, s.height});
+        sheet.Text(name, label, x, rowTop - s.height - 32, ink);
+        x += w + 34;
+        rowHeight = std::max(rowHeight, s.height);
+    }
+    float top = rowTop - rowHeight - 80;
+
+    // 2. A popup as a screen would build it.
+    const Rect popup{40, top - 760, 720, 760};
+    if (auto p = skin.panel()) sheet.Draw(*p, popup, Color::white(), true);
+    const SkinInsets pad = skin.Padding("panel");
+    const float left = popup.x + pad.left + 48, inner = popup.width - pad.left - pad.right - 96;
+    const float popTop = popup.yMax() - pad.top;
+    sheet.TextCentred("Unlock picture", TypeScale::title, popup.x + popup.width / 2, popTop - 80, ink);
+    // A rounded thumbnail with its badges.
+    const Rect thumb{popup.x + popup.width / 2 - 150, popTop - 470, 300, 300};
+    if (auto c = skin.card()) {
+        const SkinInsets cp = skin.Padding("card");
+        sheet.Draw(*c, Rect{thumb.x - cp.left, thumb.y - cp.bottom, thumb.width + cp.left + cp.right,
+                            thumb.height + cp.bottom + cp.top},
+                   Color::white(), true);
+    }
+    if (auto m = skin.cardMask())
+        sheet.Masked(*m, Rect{thumb.x + 10, thumb.y + 10, thumb.width - 20, thumb.height - 20},
+                     [](float u, float v) { return FakePicture(u, v, 0.2f); });
+    if (auto lock = skin.lockBadge()) {
+        const Rect r = lock->rect();
+        sheet.Draw(*lock, Rect{thumb.xMax() - r.width + 12, thumb.yMax() - r.height + 12, r.width, r.height});
+    }
+    // Two buttons.
+    const float buttonY = popup.y + pad.bottom + 40;
+    const float bw = (inner - 30) / 2;
+    if (auto b = skin.button()) {
+        sheet.Draw(*b, Rect{left, buttonY, bw, 168}, Palette::success, true);
+        if (auto coin = skin.coinSmall()) sheet.Draw(*coin, Rect{left + bw / 2 - 70, buttonY + 66, 50, 50});
+        sheet.Text("30", TypeScale::button, left + bw / 2 - 6, buttonY + 62, Palette::textLight);
+        sheet.Draw(*b, Rect{left + bw + 30, buttonY, bw, 168}, Palette::accent, true);
+        sheet.TextCentred(Icons::video, TypeScale::icon, left + bw + 30 + bw / 2 - 60, buttonY + 92,
+                          Palette::textLight);
+        sheet.Text("Free", TypeScale::button, left + bw + 30 + bw / 2 - 20, buttonY + 62, Palette::textLight);
+    }
+    // A progress bar.
+    if (auto track = skin.progressTrack(); auto fill = skin.progressFill()) {
+        const Rect t{left, popTop - 560, inner, 52};
+        sheet.Draw(*track, t, Palette::surfaceAlt, true);
+        sheet.Draw(*fill, Rect{t.x + 6, t.y + 6, (t.width - 12) * 0.62f, 40}, Palette::success, true);
+        sheet.TextCentred("62%", TypeScale::caption, t.x + t.width / 2, t.y + 80, Palette::textMuted);
+    }
+
+    // 3. A home-screen header: round buttons, a coin counter, tabs and a grid of tiles.
+    const float hx = popup.xMax() + 60, hTop = top;
+    if (auto round = skin.buttonRound()) {
+        const Rect r = round->rect();
+        const Rect backRect{hx, hTop - r.height, r.width, r.height};
+        sheet.Draw(*round, backRect, Color::white());
+        sheet.TextCentred(Icons::back, TypeScale::icon, backRect.x + r.width / 2, backRect.y + 22 + 64, Palette::primary);
+        const Rect setRect{hx + r.width + 20, hTop - r.height, r.width, r.height};
+        sheet.Draw(*round, setRect, Palette::primary);
+        sheet.TextCentred(Icons::settings, TypeScale::icon, setRect.x + r.width / 2, setRect.y + 22 + 64,
+                          Palette::textLight);
+    }
+    if (auto pill = skin.pill(); auto coin = skin.coin()) {
+        const Rect chip{hx + 340, hTop - 110, 250, 68};
+        sheet.Draw(*pill, chip, Color{0.f, 0.f, 0.f, 0.22f}, true);
+        sheet.Draw(*coin, Rect{chip.x - 14, chip.y - 14, 96, 96});
+        sheet.Text("1,250", TypeScale::heading, chip.x + 96, chip.y - 6, Palette::textLight);
+    }
+    float ty = hTop - 240;
+    if (auto pillButton = skin.buttonPill()) {
+        const char* tabs[] = {Icons::image, Icons::calendar, Icons::trophy};
+        for (int i = 0; i < 3; ++i) {
+            const Rect r{hx + i * 250.f, ty - 160, 230, 160};
+            sheet.Draw(*pillButton, r, i == 0 ? Palette::primary : Color::white(), true);
+            sheet.TextCentred(tabs[i], TypeScale::icon, r.x + r.width / 2, r.y + 22 + 9 + 60,
+                              i == 0 ? Palette::textLight : Palette::primary);
+        }
+    }
+    ty -= 200;
+    // Tiles with their marks: new, locked, in progress, done.
+    for (int i = 0; i < 4; ++i) {
+        const Rect tile{hx + (i % 2) * 390.f, ty - 360 - (i / 2) * 400.f, 360, 360};
+        if (auto c = skin.card()) {
+            const SkinInsets cp = skin.Padding("card");
+            sheet.Draw(*c, Rect{tile.x - cp.left, tile.y - cp.bottom, tile.width + cp.left + cp.right,
+                                tile.height + cp.bottom + cp.top},
+                       Color::white(), true);
+        }
+        if (auto m = skin.cardMask())
+            sheet.Masked(*m, Rect{tile.x + 12, tile.y + 12, tile.width - 24, tile.height - 24},
+                         [i](float u, float v) { return FakePicture(u, v, 0.3f * i); });
+        const float bx = tile.xMax() - 12, by = tile.yMax() - 12;
+        if (i == 0) {
+            if (auto b = skin.newBadge()) {
+                const Rect r = b->rect();
+                sheet.Draw(*b, Rect{tile.x + 2, by - r.height + 14, r.width, r.height});
+            }
+        } else if (i == 1) {
+            sheet.Draw(*skin.white(), Rect{tile.x + 12, tile.y + 12, tile.width - 24, tile.height - 24},
+                       Color{0, 0, 0, 0.25f});
+            if (auto b = skin.lockBadge()) {
+                const Rect r = b->rect();
+                sheet.Draw(*b, Rect{tile.x + (tile.width - r.width) / 2, tile.y + (tile.height - r.height) / 2,
+                                    r.width, r.height});
+            }
+        } else if (i == 2) {
+            if (auto p = skin.newBadgeBlank()) {
+                const Rect r = p->rect();
+                sheet.Draw(*p, Rect{tile.x + 2, by - r.height + 14, 150, r.height}, Palette::Hex(0x4A7BFF), true);
+                sheet.TextCentred("37%", TypeScale::badge, tile.x + 2 + 75, by - r.height + 14 + 38, Palette::textLight);
+            }
+        } else if (auto b = skin.tickBadge()) {
+            const Rect r = b->rect();
+            sheet.Draw(*b, Rect{bx - r.width + 14, by - r.height + 14, r.width, r.height});
+        }
+    }
+
+    // 4. Small sizes, drawn as a scaled-down image would be.
+    float sx = 40;
+    const float sy = 60;
+    const std::pair<const char*, float> small[] = {{"badge_lock", 56}, {"badge_lock", 40}, {"badge_tick", 56},
+                                                   {"badge_tick", 40}, {"coin", 48},       {"coin_small", 36},
+                                                   {"coin_small", 28}, {"badge_new", 34}};
+    for (const auto& [name, height] : small) {
+        auto s = skin.Get(name);
+        const float k = height / s->rect().height;
+        sheet.Draw(*s, Rect{sx, sy, s->rect().width * k, height});
+        sx += s->rect().width * k + 26;
+    }
+    // Every icon glyph, so a wrong code point shows as a missing box.
+    float ix = 40;
+    for (const Icons::Entry& e : Icons::kAll) {
+        if (ix > kWidth - 80) break;
+        ix += 12 + sheet.Text(e.utf8, TypeScale::iconSmall, ix, sy + 90, Palette::textDark);
+    }
+    return sheet.ToTexture();
+}
+
+bool SkinSheet::Write(const Skin& skin, const std::string& path) {
+    const std::vector<uint8_t> png = Compose(skin)->EncodeToPNG();
+    return !png.empty() && engine::FileSystem::WriteAtomic(path, png);
+}

@@ -1,0 +1,186 @@
+// Paints the catalog's pictures and writes the catalog itself:
+//   pictures --out DIR [--sheet FILE.png] [--only NAME,NAME...] [--threads N]
+// Packaged pictures go to DIR/Sprites, remote ones to DIR/content (what the content loader serves),
+// the catalog to DIR/Data/config.json.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CatalogPlan.h"
+#include "ContactSheet.h"
+#include "Detail.h"
+#include "Painters.h"
+#include "engine/backend/sdl/SdlImageCodec.h"
+#include "engine/render/ImageCodec.h"
+
+namespace fs = std::filesystem;
+using pictures::PicturePlan;
+
+namespace {
+
+constexpr int kJpegQuality = 85;
+constexpr int kSheetThumb = 112;
+constexpr int kSheetColumns = 18;
+
+struct Options {
+    fs::path out;
+    fs::path sheet;
+    std::set<std::string> only;
+    int threads = 0;
+};
+
+std::optional<Options> ParseArgs(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        std::optional<std::string> v = value();
+        if (!v) return std::nullopt;
+        if (arg == "--out") {
+            options.out = *v;
+        } else if (arg == "--sheet") {
+            options.sheet = *v;
+        } else if (arg == "--threads") {
+            options.threads = std::stoi(*v);
+        } else if (arg == "--only") {
+            size_t start = 0;
+            while (start <= v->size()) {
+                size_t comma = v->find(',', start);
+                if (comma == std::string::npos) comma = v->size();
+                if (comma > start) options.only.insert(v->substr(start, comma - start));
+                start = comma + 1;
+            }
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.out.empty()) return std::nullopt;
+    return options;
+}
+
+bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    fs::path temp = path;
+    temp += ".part";
+    {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        if (!file) return false;
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!file) return false;
+    }
+    std::error_code error;
+    fs::rename(temp, path, error);
+    return !error;
+}
+
+// Pictures left from an older catalog would be served as if they were still in it.
+void RemoveStale(const fs::path& folder, const std::set<std::string>& keep) {
+    static const std::regex kPictureName(R"(\d+_(\d+|banner)\.(jpg|png))");
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        std::string name = entry.path().filename().string();
+        if (std::regex_match(name, kPictureName) && !keep.contains(name)) fs::remove(entry.path(), error);
+    }
+}
+
+struct Outcome {
+    size_t bytes = 0;
+    float flattest = 0;
+    bool ok = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::optional<Options> options = ParseArgs(argc, argv);
+    if (!options) {
+        std::fprintf(stderr,
+                     "usage: pictures --out DIR [--sheet FILE.png] [--only NAME,NAME...] [--threads N]\n");
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    engine::sdl::InstallSdlImageCodec();
+    // The first encode initialises the JPEG library; do it before the workers share it.
+    std::vector<uint8_t> probe(4, 255);
+    engine::sdl::EncodeJPEG(1, 1, probe, kJpegQuality);
+
+    const pictures::CatalogPlan& plan = pictures::CatalogPlan::Standard();
+    std::vector<PicturePlan> all = plan.Pictures();
+    std::vector<PicturePlan> work;
+    for (const PicturePlan& p : all)
+        if (options->only.empty() || options->only.contains(p.fileName)) work.push_back(p);
+
+    std::error_code error;
+    for (const char* folder : {"Sprites", "content", "Data"}) fs::create_directories(options->out / folder, error);
+    if (options->only.empty()) {
+        std::set<std::string> keep;
+        for (const PicturePlan& p : all) keep.insert(fs::path(p.RelativePath()).filename().string());
+        RemoveStale(options->out / "Sprites", keep);
+        RemoveStale(options->out / "content", keep);
+    }
+
+    std::optional<pictures::ContactSheet> sheet;
+    if (!options->sheet.empty()) sheet.emplace(static_cast<int>(work.size()), kSheetThumb, kSheetColumns);
+
+    std::vector<Outcome> outcomes(work.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < work.size(); i = next++) {
+            const PicturePlan& p = work[i];
+            pictures::Canvas canvas = pictures::PaintPicture(p.theme, p.seed, p.variant, p.width, p.height);
+            std::vector<uint8_t> rgba = canvas.ToRgba8();
+            std::vector<uint8_t> jpeg = engine::sdl::EncodeJPEG(p.width, p.height, rgba, kJpegQuality);
+            Outcome& o = outcomes[i];
+            o.bytes = jpeg.size();
+            o.flattest = pictures::FlattestPatch(rgba, p.width, p.height, 60, 30);
+            o.ok = !jpeg.empty() && WriteFile(options->out / p.RelativePath(), jpeg);
+            if (sheet) sheet->Place(static_cast<int>(i), canvas, p.fileName);
+        }
+    };
+    int threads = options->threads > 0 ? options->threads
+                                       : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
+    for (std::thread& t : pool) t.join();
+
+    std::string json = plan.ToJson();
+    bool ok = WriteFile(options->out / "Data" / "config.json", std::vector<uint8_t>(json.begin(), json.end()));
+    if (!ok) std::fprintf(stderr, "pictures: cannot write %s\n", (options->out / "Data/config.json").c_str());
+
+    size_t bytes = 0;
+    size_t flattest = 0;
+    for (size_t i = 0; i < work.size(); ++i) {
+        if (!outcomes[i].ok) {
+            std::fprintf(stderr, "pictures: cannot write %s\n", work[i].RelativePath().c_str());
+            ok = false;
+        }
+        bytes += outcomes[i].bytes;
+        if (outcomes[i].flattest < outcomes[flattest].flattest) flattest = i;
+    }
+    if (sheet) {
+        const pictures::Canvas& c = sheet->canvas();
+        std::vector<uint8_t> png = engine::ImageCodec::EncodePNG(c.width(), c.height(), c.ToRgba8());
+        if (png.empty() || !WriteFile(options->sheet, png)) {
+            std::fprintf(stderr, "pictures: cannot write %s\n", options->sheet.c_str());
+            ok = false;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!work.empty())
+        std::printf("pictures: %zu pictures, %.1f MB, %.1f s on %d threads; calmest patch %.1f in %s\n",
+                    work.size(), bytes / 1e6, seconds, threads, outcomes[flattest].flattest,
+                    work[flattest].fileName.c_str());
+    return ok ? 0 : 1;
+}
