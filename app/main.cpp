@@ -15,11 +15,13 @@
 #include "engine/backend/sdl/SdlPaths.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/ImageResources.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/progress/PlayerDataStore.h"
 #include "game/scenes/UiGalleryScene.h"
 #include "game/shell/PlatformUtility.h"
 
@@ -62,6 +64,9 @@ int Run(const CommandLine& cli) {
     RegisterAudioResources();
     PlayerPrefs::Open(Paths::persistentDataPath());
 
+    // Headless runs repeat exactly; a player's game differs from run to run.
+    Random::InitState(cli.headless ? 20261223u
+                                   : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     RegisterEngineDemoScene();
     RegisterUiGalleryScene();
     std::string scene = cli.scene.empty() ? "engine-demo" : cli.scene;
@@ -78,11 +83,14 @@ int Run(const CommandLine& cli) {
         vantor::PlatformUtility::SetQuitHandler([&world] { world.RequestQuit(); });
         RenderPipeline pipeline;
         world.renderPhase = [&] { pipeline.Render(backend->device()); };
+        world.endOfFrameServices.push_back([] { PlayerDataStore::Tick(); });
         world.endOfFrameServices.push_back([] { PlayerPrefs::Tick(); });
         if (!world.LoadScene(scene)) return 1;
 
         using steady = std::chrono::steady_clock;
         const auto frameBudget = std::chrono::microseconds(16667);
+        double stepMs = 0, rasterMs = 0;
+        int stepped = 0;
         for (int i = 0; (frames < 0 || i < frames) && !quit; ++i) {
             auto frameStart = steady::now();
             if (!backend->PumpEvents(world)) break;
@@ -91,6 +99,12 @@ int Run(const CommandLine& cli) {
                 continue;
             }
             world.Step();
+            // The first frames build the scene and fill caches; the steady state is what counts.
+            if (i >= 10) {
+                stepMs += std::chrono::duration<double, std::milli>(steady::now() - frameStart).count();
+                rasterMs += pipeline.lastStats().rasterMs;
+                ++stepped;
+            }
             quit = world.quitRequested();
             // vsync paces the window on most machines; this keeps 60 a second where it does not.
             if (!backend->isHeadless()) {
@@ -98,6 +112,9 @@ int Run(const CommandLine& cli) {
                 if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
             }
         }
+        if (stepped > 0)
+            Log::Info(Format("{0}: {1} frames, engine {2} ms a frame, rasterizer ({3}) {4} ms a frame", scene, stepped,
+                             (stepMs - rasterMs) / stepped, backend->device().rendererName(), rasterMs / stepped));
         if (!cli.screenshot.empty()) {
             if (backend->SaveScreenshot(cli.screenshot))
                 Log::Info(Format("screenshot written to {0}", cli.screenshot));

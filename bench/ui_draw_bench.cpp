@@ -34,8 +34,9 @@ std::shared_ptr<Texture2D> Picture() {
     auto t = std::make_shared<Texture2D>(1200, 1200);
     for (int y = 0; y < 1200; ++y)
         for (int x = 0; x < 1200; ++x)
-            t->SetPixel32(x, y, {static_cast<uint8_t>(x * 255 / 1200), static_cast<uint8_t>(y * 255 / 1200),
-                                 static_cast<uint8_t>((x ^ y) & 255), 255});
+            t->SetPixel32(x, y,
+                          {static_cast<uint8_t>(x * 255 / 1200), static_cast<uint8_t>(y * 255 / 1200),
+                           static_cast<uint8_t>((x ^ y) & 255), 255});
     t->Apply();
     return t;
 }
@@ -195,6 +196,9 @@ void BM_Tray400_ColdCompositions(benchmark::State& state) {
     }
     state.counters["composed"] = UIMaskComposer::Shared().misses;
 }
-BENCHMARK(BM_Tray400_ColdCompositions)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Tray400_ColdCompositions)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

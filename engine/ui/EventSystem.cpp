@@ -147,9 +147,11 @@ void EventSystem::Process() {
     if (!Live()) return;
     processing_ = true;
     if (updateLayoutBeforeRaycast) {
+        // A canvas drawn last frame was laid out then; one that was not (just built, or a frame
+        // loop that does not draw) is laid out now.
         std::vector<Ref<Canvas>> roots;
         for (Canvas* c : Canvas::All())
-            if (c->isRootCanvas()) roots.emplace_back(c);
+            if (c->isRootCanvas() && c->drawOrder().empty()) roots.emplace_back(c);
         for (auto& c : roots)
             if (c && c->isActiveAndEnabled()) c->ForceUpdateLayout();
     }

@@ -43,8 +43,8 @@ public:
     // is a drag.
     float pixelDragThreshold = 10;
     float dragThresholdPixels() const;
-    // Lays the root canvases out before hit-testing, so a UI built or moved since the last frame
-    // was drawn is hit where it now is.
+    // Lays out the root canvases that were not drawn last frame (just built, or in a frame loop
+    // that does not draw) before hit-testing, so they are hit where they will be drawn.
     bool updateLayoutBeforeRaycast = true;
 
     GameObject* currentSelectedGameObject() const { return selected_.Get(); }

@@ -60,7 +60,8 @@ float Image::preferredHeight() const {
 
 Rect Image::SpriteUV() const {
     if (!sprite || !sprite->texture()) return {0, 0, 1, 1};
-    const float w = static_cast<float>(sprite->texture()->width()), h = static_cast<float>(sprite->texture()->height());
+    const float w = static_cast<float>(sprite->texture()->width()),
+                h = static_cast<float>(sprite->texture()->height());
     Rect s = sprite->rect();
     return {s.x / w, 1.f - s.yMax() / h, s.width / w, s.height / h};
 }
@@ -89,14 +90,24 @@ void Image::GetLocalQuads(std::vector<UIQuad>& out) const {
     Rect r = DrawingRect();
     if (r.width <= 0 || r.height <= 0) return;
     switch (sprite ? type : Type::Simple) {
-        case Type::Simple: SimpleQuads(r, out); break;
-        case Type::Sliced: SlicedQuads(r, out); break;
-        case Type::Tiled: TiledQuads(r, out); break;
-        case Type::Filled: FilledQuads(r, out); break;
+        case Type::Simple:
+            SimpleQuads(r, out);
+            break;
+        case Type::Sliced:
+            SlicedQuads(r, out);
+            break;
+        case Type::Tiled:
+            TiledQuads(r, out);
+            break;
+        case Type::Filled:
+            FilledQuads(r, out);
+            break;
     }
 }
 
-void Image::SimpleQuads(Rect r, std::vector<UIQuad>& out) const { out.push_back(UIQuad::FromRect(r, SpriteUV())); }
+void Image::SimpleQuads(Rect r, std::vector<UIQuad>& out) const {
+    out.push_back(UIQuad::FromRect(r, SpriteUV()));
+}
 
 void Image::SlicedQuads(Rect r, std::vector<UIQuad>& out) const {
     const SpriteBorder& b = sprite->border;
@@ -112,7 +123,8 @@ void Image::SlicedQuads(Rect r, std::vector<UIQuad>& out) const {
         float k = r.height / (bottom + top);
         bottom *= k, top *= k;
     }
-    const float tw = static_cast<float>(sprite->texture()->width()), th = static_cast<float>(sprite->texture()->height());
+    const float tw = static_cast<float>(sprite->texture()->width()),
+                th = static_cast<float>(sprite->texture()->height());
     const Rect s = sprite->rect();
     const float xs[4] = {r.xMin(), r.xMin() + left, r.xMax() - right, r.xMax()};
     const float ys[4] = {r.yMin(), r.yMin() + bottom, r.yMax() - top, r.yMax()};
@@ -160,7 +172,8 @@ void Image::FilledQuads(Rect r, std::vector<UIQuad>& out) const {
         case FillMethod::Horizontal: {
             float w = r.width * f, uw = uv.width * f;
             if (fillOrigin == static_cast<int>(OriginHorizontal::Right))
-                out.push_back(UIQuad::FromRect({r.xMax() - w, r.y, w, r.height}, {uv.xMax() - uw, uv.y, uw, uv.height}));
+                out.push_back(UIQuad::FromRect({r.xMax() - w, r.y, w, r.height},
+                                               {uv.xMax() - uw, uv.y, uw, uv.height}));
             else
                 out.push_back(UIQuad::FromRect({r.x, r.y, w, r.height}, {uv.x, uv.y, uw, uv.height}));
             break;
@@ -173,7 +186,9 @@ void Image::FilledQuads(Rect r, std::vector<UIQuad>& out) const {
                 out.push_back(UIQuad::FromRect({r.x, r.y, r.width, h}, {uv.x, uv.yMax() - vh, uv.width, vh}));
             break;
         }
-        case FillMethod::Radial360: RadialQuads(r, uv, out); break;
+        case FillMethod::Radial360:
+            RadialQuads(r, uv, out);
+            break;
     }
 }
 
@@ -189,7 +204,8 @@ void Image::RadialQuads(Rect r, Rect uv, std::vector<UIQuad>& out) const {
     const float dir = fillClockwise ? -1.f : 1.f;
 
     std::vector<float> cuts{0.f, sweep};
-    const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
+    const Vector2 corners[4] = {
+        {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
     for (Vector2 k : corners) {
         float angle = std::atan2(k.y - c.y, k.x - c.x) * Mathf::Rad2Deg;
         float t = std::fmod(dir * (angle - start) + 720.f, 360.f);
@@ -235,7 +251,8 @@ void Image::BuildDrawCommands(const UIDrawContext& context, std::vector<DrawComm
 
     std::shared_ptr<Texture2D> texture = sprite ? sprite->texture() : nullptr;
     const ShaderKind shader = material ? material->shader() : ShaderKind::Default;
-    if (texture && shader != ShaderKind::Default && context.render) texture = context.render->Shaded(texture, shader);
+    if (texture && shader != ShaderKind::Default && context.render)
+        texture = context.render->Shaded(texture, shader);
 
     UIMaskComposer::Shape shape;
     const bool masked = texture && context.mask && context.mask->graphic() != this &&
@@ -250,7 +267,8 @@ void Image::BuildDrawCommands(const UIDrawContext& context, std::vector<DrawComm
     for (const UIQuad& q : quads_) {
         DrawCommand cmd = base;
         if (masked && q.isRect()) {
-            UIMaskComposer::Result res = UIMaskComposer::Shared().Compose(texture, q, shape, toMask);
+            UIMaskComposer::Result res = UIMaskComposer::Shared().Compose(
+                texture, q, shape, toMask, PixelsPerTexel(toDevice, q, *texture));
             if (!res.texture) continue;
             UIQuad shown = UIQuad::FromRect(res.local, {0, 0, 1, 1});
             cmd.texture = res.texture.get();

@@ -7,7 +7,8 @@ namespace engine::ui {
 
 // Overrides the sizes an object reports to its layout group (its priority, 1, beats the images,
 // texts and groups on the same object, which report at 0), or takes the object out of its
-// parent's layout altogether. Sizes below zero leave the value to the other elements.
+// parent's layout altogether. Sizes below zero leave the value to the other elements. Disabled,
+// its sizes stop counting but ignoreLayout still holds.
 class LayoutElement : public Behaviour, public ILayoutElement {
 public:
     bool ignoreLayout() const { return ignoreLayout_; }
@@ -29,7 +30,8 @@ public:
     void SetFlexibleHeight(float v) { flexibleHeight_ = v; }
     void SetLayoutPriority(int v) { layoutPriority_ = v; }
 
-    // True when `go` carries an enabled LayoutElement asking to be left out of layouts.
+    // True when `go` is to be left out of its parent's layout: it has LayoutElements and all of
+    // them ask for that (enabled or not, as the flag has always been read).
     static bool IsIgnored(const GameObject& go);
 
 private:

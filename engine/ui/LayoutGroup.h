@@ -25,8 +25,6 @@ public:
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
     RectTransform* rectTransform() const;
-    // The children the last pass laid out, in layout order.
-    const std::vector<RectTransform*>& rectChildren() const { return rectChildren_; }
 
     // Gathers the children; subclasses then add up their needs.
     void CalculateLayoutInputHorizontal() override;
@@ -61,6 +59,8 @@ protected:
     // The same, keeping the child's own size.
     void SetChildPositionAlongAxis(RectTransform& child, int axis, float pos, float scaleFactor = 1.f) const;
 
+    // The children taking part, in layout order: gathered at the start of each pass and only
+    // good until its end (a child may be destroyed between frames).
     std::vector<RectTransform*> rectChildren_;
 
 private:

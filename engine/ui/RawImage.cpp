@@ -11,8 +11,12 @@
 
 namespace engine::ui {
 
-float RawImage::preferredWidth() const { return texture ? texture->width() * std::fabs(uvRect.width) : 0.f; }
-float RawImage::preferredHeight() const { return texture ? texture->height() * std::fabs(uvRect.height) : 0.f; }
+float RawImage::preferredWidth() const {
+    return texture ? texture->width() * std::fabs(uvRect.width) : 0.f;
+}
+float RawImage::preferredHeight() const {
+    return texture ? texture->height() * std::fabs(uvRect.height) : 0.f;
+}
 
 void RawImage::SetNativeSize() {
     RectTransform* rt = rectTransform();
@@ -33,7 +37,8 @@ void RawImage::BuildDrawCommands(const UIDrawContext& context, std::vector<DrawC
     }
     std::shared_ptr<Texture2D> shown = texture;
     const ShaderKind shader = material ? material->shader() : ShaderKind::Default;
-    if (shown && shader != ShaderKind::Default && context.render) shown = context.render->Shaded(shown, shader);
+    if (shown && shader != ShaderKind::Default && context.render)
+        shown = context.render->Shaded(shown, shader);
 
     // Lower-left origin to the top-left origin of draw commands.
     const Rect uv{uvRect.x, 1.f - uvRect.yMax(), uvRect.width, uvRect.height};
@@ -41,7 +46,9 @@ void RawImage::BuildDrawCommands(const UIDrawContext& context, std::vector<DrawC
     if (shown && context.mask && context.mask->graphic() != this && uv.width > 0 && uv.height > 0 &&
         UIMaskComposer::ShapeOf(*context.mask, shape)) {
         Affine2D toMask = UIMaskComposer::RelativeTransform(*transform(), *context.mask->transform());
-        UIMaskComposer::Result res = UIMaskComposer::Shared().Compose(shown, UIQuad::FromRect(r, uv), shape, toMask);
+        const UIQuad quad = UIQuad::FromRect(r, uv);
+        UIMaskComposer::Result res = UIMaskComposer::Shared().Compose(shown, quad, shape, toMask,
+                                                                      PixelsPerTexel(toDevice, quad, *shown));
         composed_ = res.texture;
         if (res.texture) out.push_back(QuadFor(context, res.local, res.texture.get(), {0, 0, 1, 1}));
         return;

@@ -11,10 +11,7 @@ namespace {
 Vector2 LerpV(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 }  // namespace
 
-Rect RectTransform::parentRect() const {
-    auto* p = dynamic_cast<const RectTransform*>(parent());
-    return p ? p->rect() : Rect{};
-}
+Rect RectTransform::parentRect() const { return parentRect_ ? parentRect_->rect() : Rect{}; }
 
 Vector2 RectTransform::AnchorReference() const {
     Rect pr = parentRect();
@@ -115,6 +112,7 @@ void RectTransform::RefreshFromParent() {
 }
 
 void RectTransform::OnParentChanged() {
+    parentRect_ = dynamic_cast<const RectTransform*>(parent());
     // Where SetParent left the object counts: the anchored position follows from it.
     placedRef_ = AnchorReference();
 }

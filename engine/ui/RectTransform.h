@@ -64,6 +64,9 @@ private:
     Vector2 sizeDelta_{100, 100};
     // The reference point localPosition was last placed against.
     Vector2 placedRef_{};
+    // The parent as a RectTransform (null when it is none), kept when the parent changes: the
+    // layout pass asks for rectangles thousands of times a frame.
+    const RectTransform* parentRect_ = nullptr;
 };
 
 }  // namespace engine::ui

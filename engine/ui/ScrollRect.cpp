@@ -316,9 +316,10 @@ void ScrollRect::LateUpdate() {
             float& speed = At(velocity_, axis);
             if (movementType == MovementType::Elastic && At(offset, axis) != 0) {
                 float smoothTime = scrolling_ ? elasticity / 3 : elasticity;
+                // The spring keeps its own speed to the end: zeroing a small one would leave the
+                // content creeping the last pixel.
                 At(position, axis) = SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), speed,
                                                  smoothTime, dt);
-                if (std::fabs(speed) < 1) speed = 0;
             } else if (inertia) {
                 speed *= std::pow(decelerationRate, dt);
                 if (std::fabs(speed) < 1) speed = 0;

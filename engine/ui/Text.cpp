@@ -12,7 +12,9 @@ namespace engine::ui {
 
 namespace {
 
-float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+float Luminance(Color c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
 
 // Half a pixel of slack: sizes are measured in whole pixels but the rectangle need not be.
 constexpr float kFitSlack = 0.5f;
@@ -69,11 +71,12 @@ Text::Settings Text::CurrentSettings(float scale, const Rect& r) const {
 bool Text::LayoutIsCurrent(float scale, const Rect& r) const {
     const Settings& s = drawn_.settings;
     return drawn_.valid && s.scale == scale && s.x == r.x && s.y == r.y && s.width == r.width &&
-           s.height == r.height && s.fontSize == fontSize && s.face == face() && s.lineSpacing == lineSpacing &&
-           s.rich == supportRichText && s.wrap == (horizontalOverflow == HorizontalWrapMode::Wrap) &&
-           s.truncate == (verticalOverflow == VerticalWrapMode::Truncate) && s.bestFit == resizeTextForBestFit &&
-           s.minSize == resizeTextMinSize && s.maxSize == resizeTextMaxSize && s.alignment == alignment &&
-           s.text == text;
+           s.height == r.height && s.fontSize == fontSize && s.face == face() &&
+           s.lineSpacing == lineSpacing && s.rich == supportRichText &&
+           s.wrap == (horizontalOverflow == HorizontalWrapMode::Wrap) &&
+           s.truncate == (verticalOverflow == VerticalWrapMode::Truncate) &&
+           s.bestFit == resizeTextForBestFit && s.minSize == resizeTextMinSize &&
+           s.maxSize == resizeTextMaxSize && s.alignment == alignment && s.text == text;
 }
 
 void Text::Relayout(const Settings& s) {
@@ -125,6 +128,7 @@ void Text::Relayout(const Settings& s) {
         const float left = (widthPx - line.width) * hFraction;
         const float y = top + layout.lineHeight * static_cast<float>(i);
         for (const TextRun& run : line.runs) {
+            if (run.text.find_first_not_of(' ') == std::string::npos) continue;  // nothing to see
             Placed p;
             p.style = base;
             if (run.bold && p.style.face == FontFace::Regular) p.style.face = FontFace::Bold;
@@ -138,7 +142,8 @@ void Text::Relayout(const Settings& s) {
         }
     }
     if (!drawn_.runs.empty())
-        drawn_.ink = {s.x + x0 / s.scale, s.y + s.height - y1 / s.scale, (x1 - x0) / s.scale, (y1 - y0) / s.scale};
+        drawn_.ink = {s.x + x0 / s.scale, s.y + s.height - y1 / s.scale, (x1 - x0) / s.scale,
+                      (y1 - y0) / s.scale};
 }
 
 void Text::BuildDrawCommands(const UIDrawContext& context, std::vector<DrawCommand>& out) {
@@ -201,7 +206,8 @@ void Text::BuildDrawCommands(const UIDrawContext& context, std::vector<DrawComma
         } else {
             const float lw = w / scale, lh = h / scale;
             cmd.corners = {toDevice.Apply(local), toDevice.Apply({local.x + lw, local.y}),
-                           toDevice.Apply({local.x + lw, local.y - lh}), toDevice.Apply({local.x, local.y - lh})};
+                           toDevice.Apply({local.x + lw, local.y - lh}),
+                           toDevice.Apply({local.x, local.y - lh})};
         }
         out.push_back(cmd);
     }
@@ -209,8 +215,8 @@ void Text::BuildDrawCommands(const UIDrawContext& context, std::vector<DrawComma
 
 Vector2 Text::MeasureAt(Measured& cache, float maxWidth) const {
     const float scale = pixelScale();
-    MeasureKey key{text, face(), static_cast<int>(std::lround(fontSize * scale)), maxWidth, lineSpacing,
-                   supportRichText};
+    MeasureKey key{text,     face(),      static_cast<int>(std::lround(fontSize * scale)),
+                   maxWidth, lineSpacing, supportRichText};
     if (!cache.valid || !(cache.key == key)) {
         cache.key = key;
         cache.valid = true;
@@ -223,7 +229,9 @@ Vector2 Text::MeasureAt(Measured& cache, float maxWidth) const {
     return cache.size;
 }
 
-float Text::preferredWidth() const { return MeasureAt(preferredWide_, 0.f).x; }
+float Text::preferredWidth() const {
+    return MeasureAt(preferredWide_, 0.f).x;
+}
 
 float Text::preferredHeight() const {
     float wrapAt = 0;

@@ -10,7 +10,8 @@ namespace {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -26,12 +27,24 @@ struct NamedColor {
     Color color;
 };
 constexpr NamedColor kNamed[] = {
-    {"black", {0, 0, 0}},         {"white", {1, 1, 1}},        {"red", {1, 0, 0}},
-    {"green", {0, 0.5f, 0}},      {"lime", {0, 1, 0}},         {"blue", {0, 0, 1}},
-    {"yellow", {1, 1, 0}},        {"cyan", {0, 1, 1}},         {"aqua", {0, 1, 1}},
-    {"magenta", {1, 0, 1}},       {"fuchsia", {1, 0, 1}},      {"grey", {0.5f, 0.5f, 0.5f}},
-    {"gray", {0.5f, 0.5f, 0.5f}}, {"orange", {1, 0.647f, 0}},  {"purple", {0.5f, 0, 0.5f}},
-    {"brown", {0.647f, 0.165f, 0.165f}}, {"silver", {0.753f, 0.753f, 0.753f}}, {"navy", {0, 0, 0.5f}},
+    {"black", {0, 0, 0}},
+    {"white", {1, 1, 1}},
+    {"red", {1, 0, 0}},
+    {"green", {0, 0.5f, 0}},
+    {"lime", {0, 1, 0}},
+    {"blue", {0, 0, 1}},
+    {"yellow", {1, 1, 0}},
+    {"cyan", {0, 1, 1}},
+    {"aqua", {0, 1, 1}},
+    {"magenta", {1, 0, 1}},
+    {"fuchsia", {1, 0, 1}},
+    {"grey", {0.5f, 0.5f, 0.5f}},
+    {"gray", {0.5f, 0.5f, 0.5f}},
+    {"orange", {1, 0.647f, 0}},
+    {"purple", {0.5f, 0, 0.5f}},
+    {"brown", {0.647f, 0.165f, 0.165f}},
+    {"silver", {0.753f, 0.753f, 0.753f}},
+    {"navy", {0, 0, 0.5f}},
 };
 
 // One look of the flattened text: what divides it into runs.
@@ -194,7 +207,8 @@ private:
 }  // namespace
 
 std::optional<Color> TextLayout::ParseColor(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     if (v.empty()) return std::nullopt;
     if (v[0] == '#') {
         v.remove_prefix(1);

@@ -13,21 +13,29 @@ namespace engine::ui {
 
 namespace {
 
-void AppendBytes(std::string& key, const void* p, size_t n) { key.append(static_cast<const char*>(p), n); }
+void AppendBytes(std::string& key, const void* p, size_t n) {
+    key.append(static_cast<const char*>(p), n);
+}
 template <class T>
 void Append(std::string& key, const T& v) {
     AppendBytes(key, &v, sizeof v);
 }
 // Local units are canvas units (a few thousand at most): 1/256 of one is far below a pixel.
-void AppendUnits(std::string& key, float v) { Append(key, static_cast<int32_t>(std::lround(v * 256.f))); }
-void AppendFraction(std::string& key, float v) { Append(key, static_cast<int32_t>(std::lround(v * 65536.f))); }
+void AppendUnits(std::string& key, float v) {
+    Append(key, static_cast<int32_t>(std::lround(v * 256.f)));
+}
+void AppendFraction(std::string& key, float v) {
+    Append(key, static_cast<int32_t>(std::lround(v * 65536.f)));
+}
 void AppendTexture(std::string& key, const Texture2D& t) {
     Append(key, &t);
     Append(key, t.GetInstanceID());
     Append(key, t.version());
 }
 
-float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // The alpha of a mask's graphic at a point of the mask's local space: bilinear inside the quad
 // that holds the point, zero outside every quad.
@@ -92,7 +100,8 @@ private:
         float wa = Cross(b, c, p) / area, wb = Cross(c, a, p) / area, wc = Cross(a, b, p) / area;
         constexpr float e = -1e-5f;
         if (wa < e || wb < e || wc < e) return false;
-        uv = {q.uv[i].x * wa + q.uv[j].x * wb + q.uv[k].x * wc, q.uv[i].y * wa + q.uv[j].y * wb + q.uv[k].y * wc};
+        uv = {q.uv[i].x * wa + q.uv[j].x * wb + q.uv[k].x * wc,
+              q.uv[i].y * wa + q.uv[j].y * wb + q.uv[k].y * wc};
         return true;
     }
 
@@ -100,9 +109,12 @@ private:
         float fx = std::clamp(uv.x * w_ - 0.5f, piece.tx0, piece.tx1);
         float fy = std::clamp(uv.y * h_ - 0.5f, piece.ty0, piece.ty1);
         int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-        int x1 = std::min(x0 + 1, static_cast<int>(piece.tx1)), y1 = std::min(y0 + 1, static_cast<int>(piece.ty1));
+        int x1 = std::min(x0 + 1, static_cast<int>(piece.tx1)),
+            y1 = std::min(y0 + 1, static_cast<int>(piece.ty1));
         float ax = fx - x0, ay = fy - y0;
-        auto alpha = [&](int x, int y) { return static_cast<float>(px_[(static_cast<size_t>(y) * w_ + x) * 4 + 3]); };
+        auto alpha = [&](int x, int y) {
+            return static_cast<float>(px_[(static_cast<size_t>(y) * w_ + x) * 4 + 3]);
+        };
         float top = alpha(x0, y0) * (1 - ax) + alpha(x1, y0) * ax;
         float bottom = alpha(x0, y1) * (1 - ax) + alpha(x1, y1) * ax;
         return (top * (1 - ay) + bottom * ay) / 255.f;
@@ -114,6 +126,16 @@ private:
 };
 
 }  // namespace
+
+float PixelsPerTexel(const Affine2D& toDevice, const UIQuad& quad, const Texture2D& texture) {
+    const Rect r = quad.localRect(), uv = quad.uvRect();
+    const float texelsX = std::fabs(uv.width) * texture.width(),
+                texelsY = std::fabs(uv.height) * texture.height();
+    if (texelsX <= 0 || texelsY <= 0) return 1.f;
+    const float x = std::hypot(toDevice.a, toDevice.b) * r.width / texelsX;
+    const float y = std::hypot(toDevice.c, toDevice.d) * r.height / texelsY;
+    return std::max(x, y);
+}
 
 UIMaskComposer& UIMaskComposer::Shared() {
     static UIMaskComposer composer;
@@ -141,7 +163,8 @@ Affine2D UIMaskComposer::RelativeTransform(const Transform& from, const Transfor
 }
 
 UIMaskComposer::Result UIMaskComposer::Compose(const std::shared_ptr<Texture2D>& texture, const UIQuad& quad,
-                                               const Shape& shape, const Affine2D& toMask) {
+                                               const Shape& shape, const Affine2D& toMask,
+                                               float pixelsPerTexel) {
     if (!texture || !shape.texture) return {};
     const Rect r = quad.localRect();
     const Rect uv = quad.uvRect();
@@ -163,6 +186,13 @@ UIMaskComposer::Result UIMaskComposer::Compose(const std::shared_ptr<Texture2D>&
     for (float v : {toMask.a, toMask.b, toMask.c, toMask.d}) AppendFraction(key, v);
     AppendUnits(key, toMask.tx);
     AppendUnits(key, toMask.ty);
+    // Texels per output pixel in powers of two, so a small change of scale (a button's press
+    // animation) keeps the result.
+    int halvings = 0;
+    if (pixelsPerTexel > 0 && pixelsPerTexel < 1.f)
+        halvings = std::min(kMaxHalvings, static_cast<int>(std::floor(-std::log2(pixelsPerTexel))));
+    const float detail = std::ldexp(1.f, -halvings);
+    Append(key, static_cast<int8_t>(halvings));
 
     if (auto it = index_.find(key); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
@@ -196,14 +226,18 @@ UIMaskComposer::Result UIMaskComposer::Compose(const std::shared_ptr<Texture2D>&
     constexpr float e = 1e-3f;
     int ix0 = 0, ix1 = 0, iy0 = 0, iy1 = 0;
     if (sx1 > sx0 && sy1 > sy0) {
-        ix0 = std::max({0, static_cast<int>(std::floor(tx0 + e)), static_cast<int>(std::floor(texelX(sx0) + e))});
-        ix1 = std::min({W, static_cast<int>(std::ceil(tx1 - e)), static_cast<int>(std::ceil(texelX(sx1) - e))});
-        iy0 = std::max({0, static_cast<int>(std::floor(ty0 + e)), static_cast<int>(std::floor(texelY(sy1) + e))});
-        iy1 = std::min({H, static_cast<int>(std::ceil(ty1 - e)), static_cast<int>(std::ceil(texelY(sy0) - e))});
+        ix0 = std::max(
+            {0, static_cast<int>(std::floor(tx0 + e)), static_cast<int>(std::floor(texelX(sx0) + e))});
+        ix1 =
+            std::min({W, static_cast<int>(std::ceil(tx1 - e)), static_cast<int>(std::ceil(texelX(sx1) - e))});
+        iy0 = std::max(
+            {0, static_cast<int>(std::floor(ty0 + e)), static_cast<int>(std::floor(texelY(sy1) + e))});
+        iy1 =
+            std::min({H, static_cast<int>(std::ceil(ty1 - e)), static_cast<int>(std::ceil(texelY(sy0) - e))});
     }
     if (ix1 > ix0 && iy1 > iy0) {
         const int w = ix1 - ix0, h = iy1 - iy0;
-        const float k = std::min(1.f, static_cast<float>(kMaxSide) / static_cast<float>(std::max(w, h)));
+        const float k = std::min(detail, static_cast<float>(kMaxSide) / static_cast<float>(std::max(w, h)));
         const int ow = std::max(1, static_cast<int>(std::lround(w * k)));
         const int oh = std::max(1, static_cast<int>(std::lround(h * k)));
         const float stepX = static_cast<float>(w) / ow, stepY = static_cast<float>(h) / oh;
@@ -217,18 +251,38 @@ UIMaskComposer::Result UIMaskComposer::Compose(const std::shared_ptr<Texture2D>&
 
         std::vector<uint8_t> pixels(static_cast<size_t>(ow) * oh * 4);
         const uint8_t* src = texture->data().data();
+        const bool copy = ow == w && oh == h;
         bool any = false;
         for (int j = 0; j < oh; ++j) {
-            const int sy = std::min(iy1 - 1, iy0 + static_cast<int>((j + 0.5f) * stepY));
-            const uint8_t* srcRow = src + static_cast<size_t>(sy) * W * 4;
+            const int sy0 = iy0 + static_cast<int>(j * stepY);
+            const int sy1 = std::max(sy0 + 1, std::min(iy1, iy0 + static_cast<int>((j + 1) * stepY)));
             uint8_t* dst = pixels.data() + static_cast<size_t>(j) * ow * 4;
             Vector2 p = origin + dy * static_cast<float>(j);
             for (int i = 0; i < ow; ++i, p = p + dx, dst += 4) {
-                const int sx = std::min(ix1 - 1, ix0 + static_cast<int>((i + 0.5f) * stepX));
-                const uint8_t* s = srcRow + static_cast<size_t>(sx) * 4;
-                float a = s[3] ? sampler.At(p) : 0.f;
-                std::memcpy(dst, s, 3);
-                dst[3] = static_cast<uint8_t>(s[3] * a + 0.5f);
+                const int sx0 = ix0 + static_cast<int>(i * stepX);
+                uint8_t texel[4];
+                if (copy) {
+                    std::memcpy(texel, src + (static_cast<size_t>(sy0) * W + sx0) * 4, 4);
+                } else {
+                    // A smaller result averages the texels it covers (weighted by their alpha, so
+                    // clear texels do not darken the edge).
+                    const int sx1 = std::max(sx0 + 1, std::min(ix1, ix0 + static_cast<int>((i + 1) * stepX)));
+                    uint32_t r = 0, g = 0, b = 0, a = 0, n = 0;
+                    for (int y = sy0; y < sy1; ++y) {
+                        const uint8_t* q = src + (static_cast<size_t>(y) * W + sx0) * 4;
+                        for (int x = sx0; x < sx1; ++x, q += 4) {
+                            r += q[0] * q[3], g += q[1] * q[3], b += q[2] * q[3], a += q[3];
+                            ++n;
+                        }
+                    }
+                    texel[0] = static_cast<uint8_t>(a ? r / a : 0);
+                    texel[1] = static_cast<uint8_t>(a ? g / a : 0);
+                    texel[2] = static_cast<uint8_t>(a ? b / a : 0);
+                    texel[3] = static_cast<uint8_t>((a + n / 2) / n);
+                }
+                float m = texel[3] ? sampler.At(p) : 0.f;
+                std::memcpy(dst, texel, 3);
+                dst[3] = static_cast<uint8_t>(texel[3] * m + 0.5f);
                 any |= dst[3] != 0;
             }
         }

@@ -26,6 +26,12 @@ class Mask;
 // the graphic (measured through the local transforms between them), never on where both are on
 // the screen: a scrolling list of masked entries is composed once. Results are kept while they
 // fit the budget, least recently used dropped first; a graphic holds on to what it drew.
+//
+// What is shaped: images and raw images (each axis-aligned quad of theirs) under the innermost
+// Mask whose graphic is an image with a sprite. Everything else under a Mask (texts, radial
+// fills, children of a mask without a sprite) and every outer Mask only clip to the mask's
+// rectangle, which the canvas already does: labels sit inside their frames, and rounded corners
+// matter for pictures.
 class UIMaskComposer {
 public:
     // What a mask lets through: the alpha of its graphic's texture over its quads.
@@ -48,9 +54,11 @@ public:
     static Affine2D RelativeTransform(const Transform& from, const Transform& ancestor);
 
     // `quad` must be an axis-aligned rectangle (UIQuad::isRect) showing part of `texture`;
-    // `toMask` maps its local units into the mask's.
+    // `toMask` maps its local units into the mask's. `pixelsPerTexel` is how large a texel
+    // shows on the screen: a texture drawn much smaller than its size is composed smaller too
+    // (by halves, averaging texels), not at its full size.
     Result Compose(const std::shared_ptr<Texture2D>& texture, const UIQuad& quad, const Shape& shape,
-                   const Affine2D& toMask);
+                   const Affine2D& toMask, float pixelsPerTexel = 1.f);
 
     void Clear();
     size_t cacheSize() const { return entries_.size(); }
@@ -60,6 +68,7 @@ public:
     size_t maxEntries = 2048;
     // A result wider or taller than this is composed at a lower resolution.
     static constexpr int kMaxSide = 1024;
+    static constexpr int kMaxHalvings = 6;
 
 private:
     struct Entry {
@@ -72,5 +81,9 @@ private:
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     size_t pixels_ = 0;
 };
+
+// How many device pixels one texel of `texture` covers when `quad` (local units) is drawn
+// through `toDevice`: the larger of the two axes.
+float PixelsPerTexel(const Affine2D& toDevice, const UIQuad& quad, const Texture2D& texture);
 
 }  // namespace engine::ui

@@ -42,6 +42,8 @@ float Bezier::ValueAt(float t, int axis) const {
     return value;
 }
 
-Vec2 Bezier::ValueAt(float t) const { return Vec2(ValueAt(t, 0), ValueAt(t, 1)); }
+Vec2 Bezier::ValueAt(float t) const {
+    return Vec2(ValueAt(t, 0), ValueAt(t, 1));
+}
 
 }  // namespace Curves

@@ -8,7 +8,9 @@ using Puzzle::Tile;
 
 namespace {
 
-constexpr std::size_t At(Tile::Direction dir) { return static_cast<std::size_t>(dir); }
+constexpr std::size_t At(Tile::Direction dir) {
+    return static_cast<std::size_t>(dir);
+}
 
 }  // namespace
 
@@ -51,8 +53,11 @@ const PieceEdgeGrid::Edges& PieceEdgeGrid::EdgesOf(int x, int y) const {
 
 Tile::PosNegType PieceEdgeGrid::Opposite(Tile::PosNegType type) {
     switch (type) {
-        case Tile::PosNegType::POS: return Tile::PosNegType::NEG;
-        case Tile::PosNegType::NEG: return Tile::PosNegType::POS;
-        default: return type;
+        case Tile::PosNegType::POS:
+            return Tile::PosNegType::NEG;
+        case Tile::PosNegType::NEG:
+            return Tile::PosNegType::POS;
+        default:
+            return type;
     }
 }

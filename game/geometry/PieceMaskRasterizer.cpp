@@ -7,9 +7,9 @@
 namespace {
 
 struct Crossing {
-    int line;    // sub-scanline index from the bottom of the grid
-    double x;    // where the polygon crosses it, in grid pixels
-    int winding; // +1 for an edge going up, -1 going down
+    int line;     // sub-scanline index from the bottom of the grid
+    double x;     // where the polygon crosses it, in grid pixels
+    int winding;  // +1 for an edge going up, -1 going down
 };
 
 bool operator<(const Crossing& a, const Crossing& b) {

@@ -11,7 +11,9 @@ struct CoverageMap {
     int height = 0;
     std::vector<float> values;  // row-major, bottom row first
 
-    float At(int x, int y) const { return values[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    float At(int x, int y) const {
+        return values[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
 };
 
 // Anti-aliased fill of a closed polygon (nonzero rule, either orientation). Each pixel row is cut

@@ -8,6 +8,22 @@
 using engine::Vector2;
 using Puzzle::Tile;
 
+namespace {
+
+// The template is sampled a thousand times per edge, far finer than a pixel at any piece size.
+// Dropping points closer than a quarter pixel to the last one kept moves the curve by a thousandth
+// of a pixel; doing it on the template, before it is mirrored into edges, keeps the two sides of
+// every shared edge identical.
+std::vector<Vector2> Thin(const std::vector<Vector2>& curve) {
+    std::vector<Vector2> out;
+    for (size_t i = 0; i < curve.size(); ++i)
+        if (out.empty() || i + 1 == curve.size() || Vector2::Distance(out.back(), curve[i]) >= 0.25f)
+            out.push_back(curve[i]);
+    return out;
+}
+
+}  // namespace
+
 PieceMaskSet::PieceMaskSet(int sizeIndex) : PieceMaskSet(sizeIndex, PieceEdgeGrid::SeedFor(sizeIndex)) {}
 
 PieceMaskSet::PieceMaskSet(int sizeIndex, uint64_t seed)
@@ -16,7 +32,7 @@ PieceMaskSet::PieceMaskSet(int sizeIndex, uint64_t seed)
       seed_(seed),
       edges_(Tile::NumTileAt(sizeIndex), seed),
       style_(PieceShadingStyle::For(tileSize_)),
-      bezCurve_(Tile::SampleControlPoints(Tile::RateAt(sizeIndex))) {
+      bezCurve_(Thin(Tile::SampleControlPoints(Tile::RateAt(sizeIndex)))) {
     // The template's furthest excursion from the edge line, on either side, is how far a tab (or
     // the shoulders beside a blank) leaves the cell.
     float reach = 0;

@@ -42,30 +42,39 @@ EdgeField MeasureEdges(const CoverageMap& mask, std::span<const Vector2> outline
     EdgeField field;
     field.distance.assign(mask.values.size(), std::numeric_limits<float>::infinity());
     field.normal.assign(mask.values.size(), Vector2{});
-    const std::vector<Vector2> polygon = Thin(outline, 0.4f);
+    const std::vector<Vector2> polygon = Thin(outline, 1.0f);
     if (polygon.size() < 3) return field;
     const float orientation = SignedArea(polygon) >= 0 ? 1.f : -1.f;
 
+    // Plain floats and pointers in the inner loop: it runs for every pixel near every stretch of
+    // outline, and the tools and tests also run unoptimised builds.
+    const float* cover = mask.values.data();
+    float* distance = field.distance.data();
+    Vector2* normal = field.normal.data();
     for (size_t i = 0; i < polygon.size(); ++i) {
         const Vector2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-        const Vector2 ab = b - a;
-        const float lengthSq = ab.sqrMagnitude();
+        const float abx = b.x - a.x, aby = b.y - a.y;
+        const float lengthSq = abx * abx + aby * aby;
         if (lengthSq <= 0) continue;
-        const Vector2 outward = Vector2{ab.y, -ab.x}.normalized() * orientation;
+        const Vector2 outward = Vector2{aby, -abx}.normalized() * orientation;
         const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - reach)));
         const int x1 = std::min(mask.width - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + reach)));
         const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - reach)));
         const int y1 = std::min(mask.height - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + reach)));
         for (int y = y0; y <= y1; ++y) {
+            const size_t row = Index(mask, 0, y);
+            const float cy = static_cast<float>(y) + 0.5f - a.y;
             for (int x = x0; x <= x1; ++x) {
-                const size_t k = Index(mask, x, y);
-                if (mask.values[k] <= 0) continue;
-                const Vector2 c{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-                const float t = std::clamp(Vector2::Dot(c - a, ab) / lengthSq, 0.f, 1.f);
-                const float d = Vector2::Distance(c, a + ab * t);
-                if (d < field.distance[k]) {
-                    field.distance[k] = d;
-                    field.normal[k] = outward;
+                const size_t k = row + static_cast<size_t>(x);
+                if (cover[k] <= 0) continue;
+                const float cx = static_cast<float>(x) + 0.5f - a.x;
+                float t = (cx * abx + cy * aby) / lengthSq;
+                t = t < 0 ? 0 : (t > 1 ? 1 : t);
+                const float dx = cx - abx * t, dy = cy - aby * t;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                if (d < distance[k]) {
+                    distance[k] = d;
+                    normal[k] = outward;
                 }
             }
         }
@@ -79,18 +88,20 @@ void BoxPass(std::vector<float>& values, int width, int height, int r, bool alon
     const int count = alongRows ? height : width;
     const int length = alongRows ? width : height;
     const size_t step = alongRows ? 1 : static_cast<size_t>(width);
-    std::vector<float> line(static_cast<size_t>(length));
+    std::vector<float> lineBuffer(static_cast<size_t>(length));
+    float* line = lineBuffer.data();
     const float scale = 1.f / static_cast<float>(2 * r + 1);
     for (int n = 0; n < count; ++n) {
-        const size_t start = alongRows ? static_cast<size_t>(n) * static_cast<size_t>(width) : static_cast<size_t>(n);
-        for (int i = 0; i < length; ++i) line[static_cast<size_t>(i)] = values[start + static_cast<size_t>(i) * step];
+        float* out = values.data() + (alongRows ? static_cast<size_t>(n) * static_cast<size_t>(width)
+                                                : static_cast<size_t>(n));
+        for (int i = 0; i < length; ++i) line[i] = out[static_cast<size_t>(i) * step];
         double sum = 0;
-        for (int i = 0; i <= std::min(r, length - 1); ++i) sum += line[static_cast<size_t>(i)];
+        for (int i = 0; i <= std::min(r, length - 1); ++i) sum += line[i];
         for (int i = 0; i < length; ++i) {
-            values[start + static_cast<size_t>(i) * step] = static_cast<float>(sum) * scale;
+            out[static_cast<size_t>(i) * step] = static_cast<float>(sum) * scale;
             const int enter = i + r + 1, leave = i - r;
-            if (enter < length) sum += line[static_cast<size_t>(enter)];
-            if (leave >= 0) sum -= line[static_cast<size_t>(leave)];
+            if (enter < length) sum += line[enter];
+            if (leave >= 0) sum -= line[leave];
         }
     }
 }
@@ -162,7 +173,9 @@ std::vector<engine::Color32> PieceShading::Render(const CoverageMap& mask, std::
             const float alpha = cover * inAlpha + (1.f - cover) * shadow;
             const float premulWhite = cover * inWhite;
             const float level = alpha > 0 ? std::clamp(premulWhite / alpha, 0.f, 1.f) : 0.f;
-            const auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+            const auto q = [](float v) {
+                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+            };
             const uint8_t grey = q(level);
             pixels[k] = {grey, grey, grey, q(alpha)};
         }

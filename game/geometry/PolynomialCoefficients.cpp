@@ -19,6 +19,8 @@ const PolynomialPair& PolynomialCoefficients::operator[](int i) const {
     return mPolynomialPairs.at(static_cast<std::size_t>(i));
 }
 
-float PolynomialCoefficients::ValueAt(int pos, float s) const { return (*this)[pos].ValueAt(s); }
+float PolynomialCoefficients::ValueAt(int pos, float s) const {
+    return (*this)[pos].ValueAt(s);
+}
 
 }  // namespace Curves

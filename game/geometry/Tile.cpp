@@ -12,9 +12,9 @@ namespace Puzzle {
 using engine::Vector2;
 
 const std::vector<Vector2> Tile::ControlPoints = {
-    {0, 0},         {34.6f, 15},      {53, 13},        {54.3f, 4.1f},  {60.9f, 0},     {29.2f, -5},
-    {15, -18},      {-17.3f, -20},    {47.2f, -32.4f}, {112.4f, -21.8f}, {72.4f, -15.5f}, {54.9f, -2.5f},
-    {36.8f, 5.7f},  {56.2f, 13.3f},   {69.8f, 15.6f},  {100, 0},
+    {0, 0},        {34.6f, 15},    {53, 13},        {54.3f, 4.1f},    {60.9f, 0},      {29.2f, -5},
+    {15, -18},     {-17.3f, -20},  {47.2f, -32.4f}, {112.4f, -21.8f}, {72.4f, -15.5f}, {54.9f, -2.5f},
+    {36.8f, 5.7f}, {56.2f, 13.3f}, {69.8f, 15.6f},  {100, 0},
 };
 
 int Tile::TileSizeAt(int sizeIndex) {
@@ -28,7 +28,9 @@ int Tile::NumTileAt(int sizeIndex) {
     return tileSize == 0 ? 0 : BGSize / tileSize;
 }
 
-float Tile::RateAt(int sizeIndex) { return static_cast<float>(TileSizeAt(sizeIndex)) / 100.0f; }
+float Tile::RateAt(int sizeIndex) {
+    return static_cast<float>(TileSizeAt(sizeIndex)) / 100.0f;
+}
 
 std::vector<Vector2> Tile::SampleControlPoints(float rate) {
     std::vector<Vector2> controlPoints = ControlPoints;
@@ -39,8 +41,8 @@ std::vector<Vector2> Tile::CreateCurve(Direction dir, PosNegType type, const std
                                        int tileSize) {
     std::vector<Vector2> points = bezCurve;
     const float t = static_cast<float>(tileSize);
-    const bool knownDir = dir == Direction::UP || dir == Direction::RIGHT || dir == Direction::DOWN ||
-                          dir == Direction::LEFT;
+    const bool knownDir =
+        dir == Direction::UP || dir == Direction::RIGHT || dir == Direction::DOWN || dir == Direction::LEFT;
     if (!knownDir) return points;
 
     if (type == PosNegType::NONE) {
@@ -48,10 +50,18 @@ std::vector<Vector2> Tile::CreateCurve(Direction dir, PosNegType type, const std
         for (int i = 0; i < tileSize; ++i) {
             const float f = static_cast<float>(i);
             switch (dir) {
-                case Direction::UP: points.push_back({f, t}); break;
-                case Direction::RIGHT: points.push_back({t, f}); break;
-                case Direction::DOWN: points.push_back({f, 0}); break;
-                case Direction::LEFT: points.push_back({0, f}); break;
+                case Direction::UP:
+                    points.push_back({f, t});
+                    break;
+                case Direction::RIGHT:
+                    points.push_back({t, f});
+                    break;
+                case Direction::DOWN:
+                    points.push_back({f, 0});
+                    break;
+                case Direction::LEFT:
+                    points.push_back({0, f});
+                    break;
             }
         }
         return points;

@@ -16,9 +16,13 @@ void Vec2::Set(float x_, float y_) {
     y = y_;
 }
 
-void Vec2::Set(const Vec2& other) { Set(other.x, other.y); }
+void Vec2::Set(const Vec2& other) {
+    Set(other.x, other.y);
+}
 
-float Vec2::Length() const { return std::sqrt(x * x + y * y); }
+float Vec2::Length() const {
+    return std::sqrt(x * x + y * y);
+}
 
 void Vec2::Normalize() {
     const float length = Length();
@@ -31,7 +35,9 @@ void Vec2::Translate(float dx, float dy) {
     y += dy;
 }
 
-void Vec2::Translate(const Vec2& offset) { Translate(offset.x, offset.y); }
+void Vec2::Translate(const Vec2& offset) {
+    Translate(offset.x, offset.y);
+}
 
 void Vec2::Rotate(float angle, const Vec2& pivot) {
     const float c = std::cos(angle);
@@ -42,9 +48,13 @@ void Vec2::Rotate(float angle, const Vec2& pivot) {
     y = pivot.y + s * dx + c * dy;
 }
 
-float Vec2::Angle() const { return std::atan2(y, x); }
+float Vec2::Angle() const {
+    return std::atan2(y, x);
+}
 
-float Vec2::AngleDeg() const { return Angle() * 180.0f / Constants::PI; }
+float Vec2::AngleDeg() const {
+    return Angle() * 180.0f / Constants::PI;
+}
 
 float Vec2::Get(int axis) const {
     if (axis == 0) return x;
@@ -63,6 +73,8 @@ bool Vec2::Equals(const Vec2& other) const {
     return std::fabs(x - other.x) < Constants::EPSILON && std::fabs(y - other.y) < Constants::EPSILON;
 }
 
-bool Vec2::IsWithinZeroAndOne() const { return Math::IsWithinZeroAndOne(x) && Math::IsWithinZeroAndOne(y); }
+bool Vec2::IsWithinZeroAndOne() const {
+    return Math::IsWithinZeroAndOne(x) && Math::IsWithinZeroAndOne(y);
+}
 
 }  // namespace Curves

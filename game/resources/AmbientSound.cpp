@@ -21,8 +21,8 @@ void AmbientSound::Play(std::shared_ptr<engine::AudioClip> clip, float volume, f
     active1 = !active1;
 }
 
-void AmbientSound::Play(engine::AudioSource* audioSource, std::shared_ptr<engine::AudioClip> clip, float volume,
-                        float pitch) {
+void AmbientSound::Play(engine::AudioSource* audioSource, std::shared_ptr<engine::AudioClip> clip,
+                        float volume, float pitch) {
     if (!audioSource) return;
     audioSource->SetClip(std::move(clip));
     audioSource->SetPitch(pitch);

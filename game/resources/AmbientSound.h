@@ -33,7 +33,8 @@ public:
 
     // Moves the source's volume in a straight line to `targetVolume` over `duration` seconds of game
     // time; ends at once for no source.
-    engine::Routine StartFade(engine::Ref<engine::AudioSource> audioSource, float duration, float targetVolume);
+    engine::Routine StartFade(engine::Ref<engine::AudioSource> audioSource, float duration,
+                              float targetVolume);
 
 private:
     // One fade at a time per source: a new one replaces the one under way.

@@ -70,15 +70,16 @@ bool AudioUtility::IsApplicationRunning() {
     return world && !world->quitRequested();
 }
 
-std::string AudioUtility::VolumeKey() const { return gameObject()->name + kVolumeKeySuffix; }
+std::string AudioUtility::VolumeKey() const {
+    return gameObject()->name + kVolumeKeySuffix;
+}
 
 engine::AudioSource* AudioUtility::GetSoundEffect() {
     std::erase_if(soundEffects, [](const engine::Ref<engine::AudioSource>& s) { return !s; });
     engine::AudioSource* source = nullptr;
     if (soundEffects.size() > kPoolBeforeReuse) {
-        auto free = std::find_if(soundEffects.begin(), soundEffects.end(), [](const auto& s) {
-            return !s->loop() && !s->isPlaying();
-        });
+        auto free = std::find_if(soundEffects.begin(), soundEffects.end(),
+                                 [](const auto& s) { return !s->loop() && !s->isPlaying(); });
         if (free != soundEffects.end()) {
             source = free->Get();
             source->Stop();
@@ -177,6 +178,8 @@ void AudioUtility::SetVolume(float newVolume) {
     engine::PlayerPrefs::SetFloat(VolumeKey(), newVolume);
 }
 
-float AudioUtility::GetVolumn() const { return engine::PlayerPrefs::GetFloat(VolumeKey(), 0.f); }
+float AudioUtility::GetVolumn() const {
+    return engine::PlayerPrefs::GetFloat(VolumeKey(), 0.f);
+}
 
 }  // namespace vantor

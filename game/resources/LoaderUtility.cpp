@@ -10,7 +10,9 @@
 namespace vantor {
 
 namespace {
-void LogMissing(const std::string& path) { engine::Log::Error("cannot find asset " + path); }
+void LogMissing(const std::string& path) {
+    engine::Log::Error("cannot find asset " + path);
+}
 }  // namespace
 
 std::shared_ptr<void> LoaderUtility::GetAsset(std::type_index type, const std::string& group,
@@ -18,7 +20,7 @@ std::shared_ptr<void> LoaderUtility::GetAsset(std::type_index type, const std::s
     // Records are matched by type too, so the same path asked as two kinds of asset (a texture and
     // a sprite, say) gives each its own record instead of a wrongly typed object.
     for (const AssetData& data : loadeds)
-        if (false && data.asset && data.assetType == type && data.IsMatch(group, path)) return data.asset;
+        if (data.asset && data.assetType == type && data.IsMatch(group, path)) return data.asset;
     return Load(type, group, path);
 }
 

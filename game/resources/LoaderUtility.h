@@ -79,9 +79,10 @@ public:
     void LoadAsync(const std::vector<AssetPath>& requests, std::function<void()> action) {
         LoadAsync(std::type_index(typeid(T)), requests, std::move(action));
     }
-    void LoadAsync(std::type_index type, const std::vector<AssetPath>& requests, std::function<void()> action);
+    void LoadAsync(std::type_index type, const std::vector<AssetPath>& requests,
+                   std::function<void()> action);
 
-    // Forget every record of that object (a resource or a component).
+    // Forgets every record of that object (a resource or a component).
     template <class T>
     void UnLoad(const std::shared_ptr<T>& asset) {
         UnLoadAddress(asset.get());

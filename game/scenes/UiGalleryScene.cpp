@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/storage/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Mask.h"
@@ -172,6 +173,10 @@ void Build() {
     listRt->SetAnchoredPosition({0, 40});
     UiKit::Panel("ListBack", listRt, "panel", Palette::surfaceAlt)->transform()->SetAsFirstSibling();
     Transform* content = listRt->GetComponent<ui::ScrollRect>()->content.Get();
+    // Thumbnails of the packaged pictures where there are some, colour swatches otherwise.
+    std::vector<std::shared_ptr<Sprite>> pictures;
+    for (int type = 5; type <= 28; ++type)
+        if (auto sprite = Resources::Load<Sprite>("Sprites/" + std::to_string(type) + "_1")) pictures.push_back(sprite);
     for (int i = 0; i < 400; ++i) {
         std::string n = std::to_string(i + 1);
         auto* row = Place("Row" + n, content, {0, 0}, {940, 150});
@@ -184,8 +189,11 @@ void Build() {
         maskImg->sprite = skin.cardMask();
         maskImg->type = ui::Image::Type::Sliced;
         thumb->AddComponent<ui::Mask>()->showMaskGraphic = false;
-        ui::Image* pic = UiKit::Image("Pic" + n, thumb->transform(), skin.white(),
-                                      Color::Lerp(Palette::primary, Palette::accent, (i % 20) / 19.f));
+        ui::Image* pic =
+            pictures.empty()
+                ? UiKit::Image("Pic" + n, thumb->transform(), skin.white(),
+                               Color::Lerp(Palette::primary, Palette::accent, (i % 20) / 19.f))
+                : UiKit::Image("Pic" + n, thumb->transform(), pictures[static_cast<size_t>(i) % pictures.size()]);
         ui::RectOf(pic)->Stretch();
         ui::Text* title = UiKit::Label("RowTitle" + n, row, "Picture " + n, TypeScale::body, Palette::textDark,
                                        ui::TextAnchor::MiddleLeft);

@@ -43,7 +43,6 @@ protected:
         CreateUI("Canvas")->AddComponent<Canvas>();
         canvas = Canvas::All().back();
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-        world.inputPhase = [] { EventSystem::RunFrame(); };
 
         GameObject* view = CreateUI("View", canvas->transform());
         Place(RectOf(view), {0, 0}, {kViewX, kViewY}, {kViewW, kViewH});

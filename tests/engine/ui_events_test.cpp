@@ -122,7 +122,7 @@ public:
     int downs = 0;
 };
 
-// A 540 × 960 screen, one canvas in pixels, an event system wired into the frame.
+// A 540 × 960 screen, one canvas in pixels, an event system (the frame runs it).
 class UiEventsTest : public testing_support::WorldTest {
 protected:
     void SetUp() override {
@@ -133,7 +133,6 @@ protected:
         Screen::dpi = 96;
         canvas = NewCanvas("Canvas", 0);
         es = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-        world.inputPhase = [] { EventSystem::RunFrame(); };
         Step();
     }
     void TearDown() override {
@@ -298,6 +297,7 @@ TEST_F(UiEventsTest, ATileThatPassesItsDragOnScrollsTheViewAndHearsTheEnd) {
     ScrollRect* scroll = NewScroll("Tray", root(), {0, 0, 540, 200}, 200, true, false);
     GameObject* tileGo = Box("Tile", scroll->content->transform(), {0, -200, 150, 200}, true, kTop);
     auto* tile = tileGo->AddComponent<Tile>();
+    scroll->inertia = false;
     Step();
     MouseDrag({100, 100}, {20, 100}, 4);
     EXPECT_NEAR(scroll->content->anchoredPosition().x, -(80 - 20), 0.5f);

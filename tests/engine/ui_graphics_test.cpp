@@ -206,6 +206,19 @@ TEST_F(UIGraphicsTest, SlicedBordersShrinkTogetherInARectangleSmallerThanThem) {
     }
 }
 
+TEST_F(UIGraphicsTest, TiledImageRepeatsTheSpriteAndCutsTheLastTile) {
+    Image* image = Add<Image>(0, 0, 40, 16);
+    image->sprite = SolidSprite(kRed, 16, 16);
+    image->type = Image::Type::Tiled;
+    std::vector<UIQuad> quads;
+    image->GetLocalQuads(quads);
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_FLOAT_EQ(quads[2].localRect().x, 32.f);
+    EXPECT_FLOAT_EQ(quads[2].localRect().width, 8.f);
+    EXPECT_FLOAT_EQ(quads[2].uvRect().width, 0.5f) << "half the sprite in the cut tile";
+    EXPECT_FLOAT_EQ(quads[0].uvRect().width, 1.f);
+}
+
 struct FillCase {
     const char* name;
     Image::FillMethod method;
@@ -227,23 +240,59 @@ TEST_P(UIFillTest, FillsTheRightPart) {
     image->fillAmount = c.amount;
     image->fillClockwise = c.clockwise;
     Frame();
-    for (auto [x, y] : c.filled) ExpectColor(At(x, y), kGreen, "filled " + std::to_string(x) + "," + std::to_string(y));
-    for (auto [x, y] : c.empty) ExpectColor(At(x, y), kBlack, "empty " + std::to_string(x) + "," + std::to_string(y));
+    for (auto [x, y] : c.filled)
+        ExpectColor(At(x, y), kGreen, "filled " + std::to_string(x) + "," + std::to_string(y));
+    for (auto [x, y] : c.empty)
+        ExpectColor(At(x, y), kBlack, "empty " + std::to_string(x) + "," + std::to_string(y));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, UIFillTest,
     testing::Values(
-        FillCase{"HorizontalFromLeft", Image::FillMethod::Horizontal, 0, 0.5f, true, {{1, 32}, {31, 32}}, {{33, 32}, {62, 32}}},
-        FillCase{"HorizontalFromRight", Image::FillMethod::Horizontal, 1, 0.25f, true, {{49, 10}, {62, 50}}, {{46, 10}, {2, 50}}},
-        FillCase{"VerticalFromBottom", Image::FillMethod::Vertical, 0, 0.5f, true, {{32, 1}, {32, 31}}, {{32, 33}, {32, 62}}},
-        FillCase{"VerticalFromTop", Image::FillMethod::Vertical, 1, 0.5f, true, {{32, 62}, {32, 33}}, {{32, 30}}},
-        FillCase{"RadialQuarterFromTopClockwise", Image::FillMethod::Radial360, 2, 0.25f, true, {{48, 48}, {60, 60}},
+        FillCase{"HorizontalFromLeft",
+                 Image::FillMethod::Horizontal,
+                 0,
+                 0.5f,
+                 true,
+                 {{1, 32}, {31, 32}},
+                 {{33, 32}, {62, 32}}},
+        FillCase{"HorizontalFromRight",
+                 Image::FillMethod::Horizontal,
+                 1,
+                 0.25f,
+                 true,
+                 {{49, 10}, {62, 50}},
+                 {{46, 10}, {2, 50}}},
+        FillCase{"VerticalFromBottom",
+                 Image::FillMethod::Vertical,
+                 0,
+                 0.5f,
+                 true,
+                 {{32, 1}, {32, 31}},
+                 {{32, 33}, {32, 62}}},
+        FillCase{
+            "VerticalFromTop", Image::FillMethod::Vertical, 1, 0.5f, true, {{32, 62}, {32, 33}}, {{32, 30}}},
+        FillCase{"RadialQuarterFromTopClockwise",
+                 Image::FillMethod::Radial360,
+                 2,
+                 0.25f,
+                 true,
+                 {{48, 48}, {60, 60}},
                  {{16, 48}, {16, 16}, {48, 16}}},
-        FillCase{"RadialHalfFromBottomClockwise", Image::FillMethod::Radial360, 0, 0.5f, true, {{16, 32}, {2, 2}, {2, 62}},
+        FillCase{"RadialHalfFromBottomClockwise",
+                 Image::FillMethod::Radial360,
+                 0,
+                 0.5f,
+                 true,
+                 {{16, 32}, {2, 2}, {2, 62}},
                  {{48, 32}, {62, 2}}},
-        FillCase{"RadialQuarterFromRightCounterClockwise", Image::FillMethod::Radial360, 1, 0.25f, false,
-                 {{48, 48}, {60, 40}}, {{48, 16}, {16, 48}}},
+        FillCase{"RadialQuarterFromRightCounterClockwise",
+                 Image::FillMethod::Radial360,
+                 1,
+                 0.25f,
+                 false,
+                 {{48, 48}, {60, 40}},
+                 {{48, 16}, {16, 48}}},
         FillCase{"NothingAtZero", Image::FillMethod::Horizontal, 0, 0.f, true, {}, {{1, 1}, {32, 32}}}),
     [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
@@ -406,6 +455,23 @@ TEST_F(UIGraphicsTest, MaskedPictureOffsetInsideASmallerMaskShowsOnlyTheMaskedPa
     EXPECT_LE(composed->width(), 33) << "only the part under the mask is composed";
 }
 
+TEST_F(UIGraphicsTest, PictureShownSmallIsComposedNearItsScreenSize) {
+    Image* maskImage = Add<Image>(16, 16, 32, 32);
+    maskImage->sprite = DiscSprite(32);
+    maskImage->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
+    auto tex = std::make_shared<Texture2D>(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            tex->SetPixel32(x, y, (x + y) % 2 ? kRed : kBlue);  // averages to purple
+    tex->Apply();
+    Image* picture = Add<Image>(0, 0, 32, 32, maskImage->transform());
+    picture->sprite = Sprite::Create(tex, {0, 0, 256, 256});
+    Frame();
+    ASSERT_EQ(pipeline.commands().size(), 1u);
+    EXPECT_EQ(pipeline.commands()[0].texture->width(), 32) << "eight texels a pixel: three halvings";
+    ExpectColor(At(32, 32), Color32{128, 0, 128}, "averaged, not sampled", 12);
+}
+
 TEST_F(UIGraphicsTest, CanvasGroupAlphaMultipliesTheColour) {
     GameObject* group = CreateUI("group", canvasObject->transform());
     Place(group, 0, 0, 64, 64);
@@ -425,7 +491,9 @@ TEST_F(UIGraphicsTest, CanvasGroupAlphaMultipliesTheColour) {
 // ---------------------------------------------------------------------------------------------
 // Text
 
-bool Lit(Color32 p) { return std::max({p.r, p.g, p.b}) > 100; }
+bool Lit(Color32 p) {
+    return std::max({p.r, p.g, p.b}) > 100;
+}
 
 struct AlignCase {
     TextAnchor anchor;
@@ -484,7 +552,9 @@ INSTANTIATE_TEST_SUITE_P(Anchors, UITextAlignTest,
                                          AlignCase{TextAnchor::MiddleCenter, "MiddleCenter"},
                                          AlignCase{TextAnchor::LowerLeft, "LowerLeft"},
                                          AlignCase{TextAnchor::LowerRight, "LowerRight"}),
-                         [](const testing::TestParamInfo<AlignCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<AlignCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(UIGraphicsTest, WrappingMakesMoreLinesAndATallerPreferredHeight) {
     Text* text = Add<Text>(0, 0, 60, 64);
@@ -502,7 +572,8 @@ TEST_F(UIGraphicsTest, WrappingMakesMoreLinesAndATallerPreferredHeight) {
     Frame();
     EXPECT_GE(text->drawnLineCount(), 3);
     for (const TextLine& line : text->drawnLayout().lines) EXPECT_LE(line.width, 60.f);
-    EXPECT_FLOAT_EQ(text->preferredWidth(), text->preferredWidth()) << "the one-line width does not depend on wrapping";
+    EXPECT_FLOAT_EQ(text->preferredWidth(), text->preferredWidth())
+        << "the one-line width does not depend on wrapping";
 }
 
 TEST_F(UIGraphicsTest, TruncateDropsLinesThatDoNotFitButKeepsTheFirst) {
@@ -594,7 +665,8 @@ TEST_F(UIGraphicsTest, UnchangedTextIsNotLaidOutOrRenderedAgain) {
     EXPECT_EQ(pipeline.commands().at(0).texture, first.get());
     text->text = "changed";
     Frame();
-    EXPECT_EQ(pipeline.commands().at(0).texture, TextRasterizer::Render({FontFace::Regular, 14}, "changed").get());
+    EXPECT_EQ(pipeline.commands().at(0).texture,
+              TextRasterizer::Render({FontFace::Regular, 14}, "changed").get());
 }
 
 TEST_F(UIGraphicsTest, IconFontDrawsGlyphs) {
@@ -624,9 +696,10 @@ TEST(TextLayoutTest, ParseKeepsWhatIsNotATagAsText) {
         const char* in;
         const char* plain;
     };
-    for (Case c : {Case{"1 < 2", "1 < 2"}, Case{"</color>x", "</color>x"}, Case{"<color=#GG0000>x", "<color=#GG0000>x"},
-                   Case{"<size=3>x", "<size=3>x"}, Case{"a <b", "a <b"}, Case{"<i>slanted</i>", "slanted"},
-                   Case{"<color=red>r</color>", "r"}}) {
+    for (Case c :
+         {Case{"1 < 2", "1 < 2"}, Case{"</color>x", "</color>x"},
+          Case{"<color=#GG0000>x", "<color=#GG0000>x"}, Case{"<size=3>x", "<size=3>x"}, Case{"a <b", "a <b"},
+          Case{"<i>slanted</i>", "slanted"}, Case{"<color=red>r</color>", "r"}}) {
         std::string joined;
         for (const TextSpan& s : TextLayout::Parse(c.in, true)) joined += s.text;
         EXPECT_EQ(joined, c.plain) << c.in;
@@ -688,7 +761,8 @@ TEST_F(TextLayoutBreakTest, WrapsAtSpacesAndBreaksWordsLongerThanALine) {
     EXPECT_EQ(Lines(Layout("abcdefghij k", 40)), (V{"abcd", "efgh", "ij k"}));
     EXPECT_EQ(Lines(Layout("a\n\nb", 100)), (V{"a", "", "b"}));
     EXPECT_EQ(Lines(Layout("  indented words", 100)), (V{"  indented", "words"}));
-    EXPECT_EQ(Lines(Layout("x\xC3\xA9\xC3\xA9y", 20)), (V{"x\xC3\xA9", "\xC3\xA9y"})) << "cut between characters";
+    EXPECT_EQ(Lines(Layout("x\xC3\xA9\xC3\xA9y", 20)), (V{"x\xC3\xA9", "\xC3\xA9y"}))
+        << "cut between characters";
     EXPECT_TRUE(Layout("", 100).lines.empty());
 }
 

@@ -296,9 +296,15 @@ TEST_F(LayoutTest, InactiveAndIgnoredChildrenAreLeftOut) {
     EXPECT_BOX(floating, 150 - 40 + 7, 250 - 40 - 9, 80, 80);
     EXPECT_NEAR(LayoutUtility::GetPreferredHeight(*list), 110, kEps);
 
-    // Shown again, it takes its place; a disabled LayoutElement no longer keeps one out.
-    hidden->gameObject()->SetActive(true);
+    // Disabling the element does not bring the object back; only clearing the flag does.
     Element(floating)->SetEnabled(false);
+    Layout();
+    EXPECT_EQ(floating->anchorMin(), (Vector2{0.5f, 0.5f}));
+    EXPECT_BOX(b, 0, 60, 100, 50);
+
+    // Shown again, it takes its place.
+    hidden->gameObject()->SetActive(true);
+    Element(floating)->SetIgnoreLayout(false);
     Layout();
     EXPECT_BOX(hidden, 0, 60, 100, 50);
     EXPECT_BOX(floating, 0, 120, 80, 80);

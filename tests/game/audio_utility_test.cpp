@@ -1,5 +1,3 @@
-#include "game/resources/AudioUtility.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +17,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "game/resources/AmbientSound.h"
+#include "game/resources/AudioUtility.h"
 #include "game/resources/SelectableSound.h"
 #include "support/WorldFixture.h"
 #include "tests/engine/StorageTestSupport.h"
@@ -64,7 +63,8 @@ protected:
     }
 
     static void RegisterClip(const std::string& path, const std::string& name, double seconds) {
-        Resources::RegisterVirtual<AudioClip>(path, [name, seconds] { return std::make_shared<AudioClip>(name, seconds); });
+        Resources::RegisterVirtual<AudioClip>(
+            path, [name, seconds] { return std::make_shared<AudioClip>(name, seconds); });
     }
     void Run(double seconds) { Step(static_cast<int>(seconds * 64 + 0.5), kFrame); }
 
@@ -398,11 +398,13 @@ TEST_F(AudioTest, SelectableSoundShowsItsTargetWhileHeldAndClicksThroughTheSound
 
     engine::ui::PointerEventData data;
     using namespace engine::ui;
-    ExecuteEvents::Execute<IPointerDownHandler>(button, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    ExecuteEvents::Execute<IPointerDownHandler>(button,
+                                                [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     EXPECT_TRUE(pressed->activeSelf());
     ExecuteEvents::Execute<IPointerUpHandler>(button, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     EXPECT_FALSE(pressed->activeSelf());
-    ExecuteEvents::Execute<IPointerClickHandler>(button, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    ExecuteEvents::Execute<IPointerClickHandler>(button,
+                                                 [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
 
     AudioUtility* sound = AudioUtility::GetSound();
     ASSERT_EQ(PoolSize(sound), 1);

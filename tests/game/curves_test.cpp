@@ -25,9 +25,8 @@ using engine::Vector3;
 class LogCapture {
 public:
     LogCapture() {
-        previous_ = engine::Log::SetSink([this](engine::LogLevel, std::string_view line) {
-            lines.emplace_back(line);
-        });
+        previous_ = engine::Log::SetSink(
+            [this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     }
     ~LogCapture() { engine::Log::SetSink(previous_); }
     std::vector<std::string> lines;
@@ -100,7 +99,9 @@ TEST(BezierCurvePointList, SamplesAScaledLineFromZeroToAboutTwoHundred) {
     EXPECT_NEAR(points.back().x, 200.f, 0.5f);
     for (size_t i = 0; i < points.size(); ++i) {
         EXPECT_EQ(points[i].y, 0.f);
-        if (i > 0) EXPECT_GT(points[i].x, points[i - 1].x);
+        if (i > 0) {
+            EXPECT_GT(points[i].x, points[i - 1].x);
+        }
     }
     EXPECT_EQ(line.size(), 2u);  // a short list is left alone
 }
@@ -127,7 +128,8 @@ TEST(BezierCurvePointList, IntervalsThatCannotAdvanceGiveNothing) {
 
 TEST(BezierCurvePointList, MoreThanEighteenPointsAreCutToEighteenWithOneLogLine) {
     std::vector<Vector2> many;
-    for (int i = 0; i < 20; ++i) many.push_back({static_cast<float>(i * 5), static_cast<float>((i * 37) % 11)});
+    for (int i = 0; i < 20; ++i)
+        many.push_back({static_cast<float>(i * 5), static_cast<float>((i * 37) % 11)});
     std::vector<Vector2> first18(many.begin(), many.begin() + 18);
 
     std::vector<Vector2> sampled;

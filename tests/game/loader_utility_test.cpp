@@ -1,5 +1,3 @@
-#include "game/resources/LoaderUtility.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +11,7 @@
 #include "engine/storage/Paths.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/TextAsset.h"
+#include "game/resources/LoaderUtility.h"
 #include "support/WorldFixture.h"
 #include "tests/engine/StorageTestSupport.h"
 
@@ -177,8 +176,9 @@ TEST_F(LoaderTest, LoadAsyncRunsItsActionOnceATenthOfASecondAfterTheLoads) {
     Step(1, kFrame);
     loader().GetAsset<TextAsset>("Texts/hello");
     int runs = 0;
-    loader().LoadAsync<TextAsset>({{"Gameplay", "Texts/hello"}, {"Gameplay", "Texts/other"}, {"Gameplay", "Texts/third"}},
-                                  [&] { ++runs; });
+    loader().LoadAsync<TextAsset>(
+        {{"Gameplay", "Texts/hello"}, {"Gameplay", "Texts/other"}, {"Gameplay", "Texts/third"}},
+        [&] { ++runs; });
     // The loads themselves happen at once; only the report waits.
     EXPECT_TRUE(loader().HasAsset("Gameplay", "Texts/other"));
     EXPECT_TRUE(loader().HasAsset("Gameplay", "Texts/third"));

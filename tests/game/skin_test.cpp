@@ -1,7 +1,11 @@
+#include "game/scenes/skin/Skin.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +18,6 @@
 #include "engine/storage/Resources.h"
 #include "game/scenes/skin/Icons.h"
 #include "game/scenes/skin/Palette.h"
-#include "game/scenes/skin/Skin.h"
 #include "game/scenes/skin/SkinFactory.h"
 #include "game/scenes/skin/SkinSheet.h"
 #include "game/scenes/skin/TypeScale.h"
@@ -30,7 +33,9 @@ const Texture2D& TextureOf(const Skin& skin, const std::string& name) {
     return *sprite->texture();
 }
 
-bool IsWhite(Color32 c) { return c.a == 255 && c.r > 240 && c.g > 240 && c.b > 240; }
+bool IsWhite(Color32 c) {
+    return c.a == 255 && c.r > 240 && c.g > 240 && c.b > 240;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The set
@@ -118,6 +123,10 @@ struct SliceCase {
     bool shadowed;
 };
 
+void PrintTo(const SliceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SkinSliceTest : public testing::TestWithParam<SliceCase> {};
 
 TEST_P(SkinSliceTest, BorderLeavesAStretchableMiddleAndKeepsTheCornersWhole) {
@@ -147,16 +156,29 @@ TEST_P(SkinSliceTest, BorderLeavesAStretchableMiddleAndKeepsTheCornersWhole) {
     for (int x = std::max(0, x0 - 1); x <= std::min(w - 1, x1); ++x)
         for (int y = 0; y < h; ++y)
             ASSERT_EQ(t.GetPixel32(x, y), t.GetPixel32(x0, y)) << "column " << x << " row " << y;
-    if (c.slicedVertically && y1 - y0 >= 2) {
-        for (int y = y0 - 1; y <= y1; ++y)
-            for (int x = 0; x < w; ++x)
-                ASSERT_EQ(t.GetPixel32(x, y).a, t.GetPixel32(x, y0).a) << "row " << y << " column " << x;
-    }
-    // The stretched middle is solid shape, and the texture's corners are outside the curve.
+    // Rows may differ by a vertical gradient, which stretches smoothly, but not in outline, and
+    // no pixel may change more than the middle of the row does (that would be a curve, such as
+    // the lip under a button's face, being stretched).
     const SkinInsets pad = skin.Padding(c.name);
     const int cx = (x0 + x1) / 2, cy = static_cast<int>(pad.bottom + (h - pad.bottom - pad.top) / 2);
+    if (c.slicedVertically && y1 - y0 >= 2) {
+        for (int y = y0 - 1; y <= y1; ++y) {
+            const Color32 mid = t.GetPixel32(cx, y), mid0 = t.GetPixel32(cx, y0);
+            const int gradient =
+                std::max({std::abs(mid.r - mid0.r), std::abs(mid.g - mid0.g), std::abs(mid.b - mid0.b)});
+            for (int x = 0; x < w; ++x) {
+                const Color32 p = t.GetPixel32(x, y), q = t.GetPixel32(x, y0);
+                ASSERT_EQ(p.a, q.a) << "row " << y << " column " << x;
+                if (p.a == 0) continue;
+                const int change = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                ASSERT_LE(change, gradient + 3) << "row " << y << " column " << x;
+            }
+        }
+    }
+    // The stretched middle is solid shape, and the texture's corners are outside the curve.
     EXPECT_EQ(t.GetPixel32(cx, cy).a, 255);
-    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) EXPECT_LT(t.GetPixel32(x, y).a, 40);
+    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+        EXPECT_LT(t.GetPixel32(x, y).a, 40);
 
     if (c.shadowed) {
         // Lit from above: the shadow shows below the shape, hardly above it.
@@ -174,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(Sliced, SkinSliceTest,
                                          SliceCase{"progress_track", true, false},
                                          SliceCase{"progress_fill", true, false},
                                          SliceCase{"badge_new_blank", false, true}),
-                         [](const testing::TestParamInfo<SliceCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SliceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(SkinTest, PanelsAndButtonsKeepARealMiddleToStretch) {
     const Skin& skin = Skin::Instance();
@@ -241,7 +265,8 @@ TEST(SkinTest, ShadowBlobFadesOutToTheEdge) {
 TEST(SkinTest, BackgroundRunsFromTheTopColourToTheBottomColour) {
     const Texture2D& t = TextureOf(Skin::Instance(), "gradient_bg");
     const Color32 top = t.GetPixel32(0, t.height() - 1), bottom = t.GetPixel32(0, 0);
-    const Color32 wantTop = Color32::From(Palette::backgroundTop), wantBottom = Color32::From(Palette::backgroundBottom);
+    const Color32 wantTop = Color32::From(Palette::backgroundTop),
+                  wantBottom = Color32::From(Palette::backgroundBottom);
     EXPECT_NEAR(top.r, wantTop.r, 2);
     EXPECT_NEAR(top.b, wantTop.b, 2);
     EXPECT_NEAR(bottom.r, wantBottom.r, 2);
@@ -259,8 +284,10 @@ CentreCount CountCentre(const Texture2D& t) {
     for (int y = h / 3; y < 2 * h / 3; ++y)
         for (int x = w / 3; x < 2 * w / 3; ++x) {
             const Color32 p = t.GetPixel32(x, y);
-            if (IsWhite(p)) ++n.white;
-            else if (p.a == 255) ++n.coloured;
+            if (IsWhite(p))
+                ++n.white;
+            else if (p.a == 255)
+                ++n.coloured;
         }
     return n;
 }
@@ -268,7 +295,8 @@ CentreCount CountCentre(const Texture2D& t) {
 TEST(SkinTest, TickBadgeIsAGreenDiscWithAWhiteCheck) {
     for (int diameter : {80, 40}) {
         SCOPED_TRACE(diameter);
-        const Texture2D& t = *SkinFactory::TickBadge(diameter).sprite->texture();
+        const SkinSprite badge = SkinFactory::TickBadge(diameter);
+        const Texture2D& t = *badge.sprite->texture();
         const CentreCount n = CountCentre(t);
         EXPECT_GT(n.white, 0);
         EXPECT_GT(n.coloured, n.white / 2);
@@ -282,7 +310,8 @@ TEST(SkinTest, TickBadgeIsAGreenDiscWithAWhiteCheck) {
 TEST(SkinTest, LockBadgeShowsAPadlockWithAKeyholeEvenWhenSmall) {
     for (int diameter : {80, 40}) {
         SCOPED_TRACE(diameter);
-        const Texture2D& t = *SkinFactory::LockBadge(diameter).sprite->texture();
+        const SkinSprite badge = SkinFactory::LockBadge(diameter);
+        const Texture2D& t = *badge.sprite->texture();
         EXPECT_GT(CountCentre(t).white, diameter / 2);
         // Up the middle from the bottom of the disc: grey disc, white body, the keyhole, white
         // body again, the shackle's opening (grey), the white shackle, grey disc.
@@ -397,21 +426,20 @@ TEST(SkinIconsTest, ToUtf8EncodesEveryLength) {
 // ---------------------------------------------------------------------------------------------
 // The contact sheet
 
-TEST(SkinSheetTest, ComposesAnOpaqueSheet) {
-    const auto sheet = SkinSheet::Compose(Skin::Instance());
-    ASSERT_TRUE(sheet);
-    EXPECT_GT(sheet->width(), 1000);
-    EXPECT_EQ(sheet->GetPixel32(sheet->width() / 2, sheet->height() / 2).a, 255);
-}
-
-// JIGSAW_SKIN_SHEET=/tmp/skin.png writes the sheet for a person to look at.
+// JIGSAW_SKIN_SHEET=/tmp/skin.png writes the sheet for a person to look at, and beside it
+// skin_closeup.png with every sprite three times its size. Off by default: composing the sheet
+// takes seconds under the sanitizers and only eyes can judge it.
 TEST(SkinSheetTest, WritesTheSheetWhenAsked) {
     const char* path = std::getenv("JIGSAW_SKIN_SHEET");
     if (!path || !*path) GTEST_SKIP() << "set JIGSAW_SKIN_SHEET to a .png path to write the sheet";
     engine::sdl::InstallSdlImageCodec();
     engine::sdl::InstallSdlTextRasterizer();
-    ASSERT_TRUE(SkinSheet::Write(Skin::Instance(), path));
+    std::string closeUp = path;
+    const size_t dot = closeUp.rfind(".png");
+    closeUp = (dot == std::string::npos ? closeUp : closeUp.substr(0, dot)) + "_closeup.png";
+    ASSERT_TRUE(SkinSheet::Write(Skin::Instance(), path, closeUp));
     EXPECT_TRUE(engine::FileSystem::IsFile(path));
+    EXPECT_TRUE(engine::FileSystem::IsFile(closeUp));
 }
 
 }  // namespace

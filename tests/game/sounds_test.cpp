@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ const Expected kSounds[] = {
     {SoundPaths::kCoinCollect, "Audios/coin_collect.wav", 0.2, 1.0},
 };
 
+void PrintTo(const Expected& e, std::ostream* os) {
+    *os << e.path;
+}
+
 constexpr int kRate = 44100;
 
 // The samples of a 16-bit mono PCM WAV as written by the generator (a 44-byte header), scaled to ±1.
@@ -64,7 +69,8 @@ std::optional<Pcm> ReadPcm(const std::string& file) {
     auto bytes = engine::FileSystem::ReadBytes(file);
     if (!bytes || bytes->size() < 44) return std::nullopt;
     const auto& b = *bytes;
-    if (std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE" ||
+    if (std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+        std::string(b.begin() + 8, b.begin() + 12) != "WAVE" ||
         std::string(b.begin() + 36, b.begin() + 40) != "data" || Le(b, 20, 2) != 1)
         return std::nullopt;
     Pcm pcm;
@@ -96,7 +102,9 @@ protected:
         engine::Audio::Shutdown();
         engine::Paths::SetDataPath("");
     }
-    static std::string FileOf(const Expected& e) { return engine::FileSystem::Combine(JIGSAW_ASSET_DIR, e.file); }
+    static std::string FileOf(const Expected& e) {
+        return engine::FileSystem::Combine(JIGSAW_ASSET_DIR, e.file);
+    }
 };
 
 }  // namespace

@@ -34,7 +34,8 @@ struct Canvas {
     int width, height;
     std::vector<Rgb> pixels;  // bottom row first
 
-    Canvas(int w, int h, Rgb fill) : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill) {}
+    Canvas(int w, int h, Rgb fill)
+        : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill) {}
 
     // Straight-alpha "over", the blend the game uses for every sprite.
     void Blend(int x, int y, Rgb c, float a) {
@@ -82,7 +83,8 @@ ContactSheet ContactSheet::Render(const PieceMaskSet& set, const MaskAtlas& atla
     // Spread apart, drawn in the order loose pieces keep in play (column-major), so the shadows of
     // later pieces fall on earlier ones.
     for (int x = 0; x < n; ++x)
-        for (int y = 0; y < n; ++y) DrawPiece(canvas, set, atlas, x, y, gap + x * (t + gap), gap + y * (t + gap));
+        for (int y = 0; y < n; ++y)
+            DrawPiece(canvas, set, atlas, x, y, gap + x * (t + gap), gap + y * (t + gap));
     // In place.
     for (int x = 0; x < n; ++x)
         for (int y = 0; y < n; ++y) DrawPiece(canvas, set, atlas, x, y, spread + m + x * t, m + y * t);
@@ -93,10 +95,15 @@ ContactSheet ContactSheet::Render(const PieceMaskSet& set, const MaskAtlas& atla
     sheet.rgba.resize(static_cast<size_t>(sheet.width) * static_cast<size_t>(sheet.height) * 4);
     for (int y = 0; y < sheet.height; ++y) {
         for (int x = 0; x < sheet.width; ++x) {
-            const Rgb& c = canvas.pixels[static_cast<size_t>(y) * static_cast<size_t>(sheet.width) + static_cast<size_t>(x)];
+            const Rgb& c = canvas.pixels[static_cast<size_t>(y) * static_cast<size_t>(sheet.width) +
+                                         static_cast<size_t>(x)];
             uint8_t* out = sheet.rgba.data() +
-                           (static_cast<size_t>(sheet.height - 1 - y) * static_cast<size_t>(sheet.width) + static_cast<size_t>(x)) * 4;
-            auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+                           (static_cast<size_t>(sheet.height - 1 - y) * static_cast<size_t>(sheet.width) +
+                            static_cast<size_t>(x)) *
+                               4;
+            auto q = [](float v) {
+                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+            };
             out[0] = q(c.r);
             out[1] = q(c.g);
             out[2] = q(c.b);

@@ -3,9 +3,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
-#include <thread>
-
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "game/geometry/PieceMaskSet.h"
 #include "game/geometry/Tile.h"
@@ -15,7 +14,9 @@ using Puzzle::Tile;
 
 namespace {
 
-uint8_t Quantize(float v) { return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(v, 0.f), 1.f) * 255.f)); }
+uint8_t Quantize(float v) {
+    return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(v, 0.f), 1.f) * 255.f));
+}
 
 // Copies one sprite (bottom row first) into the atlas buffer (top row first) at atlas pixel
 // (left, bottom), lower-left origin.
@@ -24,8 +25,9 @@ void Blit(std::vector<uint8_t>& atlas, int atlasWidth, int atlasHeight, int left
           PixelFn pixel) {
     for (int y = 0; y < size; ++y) {
         const int row = atlasHeight - 1 - (bottom + y);
-        uint8_t* out = atlas.data() + (static_cast<size_t>(row) * static_cast<size_t>(atlasWidth) +
-                                       static_cast<size_t>(left)) * 4;
+        uint8_t* out =
+            atlas.data() +
+            (static_cast<size_t>(row) * static_cast<size_t>(atlasWidth) + static_cast<size_t>(left)) * 4;
         for (int x = 0; x < size; ++x, out += 4) pixel(x, y, out);
     }
 }
@@ -61,8 +63,8 @@ std::string Layout(const PieceMaskSet& set, int width, int height, const std::st
             nlohmann::ordered_json edges;
             const auto& kinds = set.edges().EdgesOf(x, y);
             for (const auto& dir : vantor::EnumUtility::Entries<Tile::Direction>())
-                edges[std::string(dir.name)] = std::string(
-                    vantor::EnumUtility::GetName(kinds[static_cast<size_t>(dir.value)]));
+                edges[std::string(dir.name)] =
+                    std::string(vantor::EnumUtility::GetName(kinds[static_cast<size_t>(dir.value)]));
             piece["edges"] = edges;
             pieces.push_back(piece);
         }
@@ -101,7 +103,8 @@ MaskAtlas MaskAtlas::Build(const PieceMaskSet& set, const std::string& maskPath,
             Blit(atlas.mask, atlas.width, atlas.height, x * s, y * s, s,
                  [&](int px, int py, uint8_t* out) { out[3] = Quantize(mask.At(px, py)); });
             Blit(atlas.shade, atlas.width, atlas.height, x * s, y * s, s, [&](int px, int py, uint8_t* out) {
-                const engine::Color32 c = shade[static_cast<size_t>(py) * static_cast<size_t>(s) + static_cast<size_t>(px)];
+                const engine::Color32 c =
+                    shade[static_cast<size_t>(py) * static_cast<size_t>(s) + static_cast<size_t>(px)];
                 out[0] = c.r;
                 out[1] = c.g;
                 out[2] = c.b;

@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
         ok = ok &&
              WritePng(engine::FileSystem::Combine(folder, "mask_" + name + ".png"), atlas.width, atlas.height,
                       std::move(atlas.mask)) &&
-             WritePng(engine::FileSystem::Combine(folder, "shade_" + name + ".png"), atlas.width, atlas.height,
-                      std::move(atlas.shade)) &&
+             WritePng(engine::FileSystem::Combine(folder, "shade_" + name + ".png"), atlas.width,
+                      atlas.height, std::move(atlas.shade)) &&
              engine::FileSystem::WriteAtomic(engine::FileSystem::Combine(folder, "layout_" + name + ".json"),
                                              std::string_view(atlas.layoutJson));
         if (!ok) {
@@ -112,13 +112,15 @@ int main(int argc, char** argv) {
             return;
         }
         auto ms = [](auto from, auto to) {
-            return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
+            return static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
         };
         char line[200];
-        std::snprintf(line, sizeof line,
-                      "masks: size %d: %d pieces of %d px in %d x %d atlases, built in %lld ms, written in %lld ms",
-                      k, set.numTile() * set.numTile(), set.spriteSize(), atlas.width, atlas.height,
-                      ms(start, built), ms(built, std::chrono::steady_clock::now()));
+        std::snprintf(
+            line, sizeof line,
+            "masks: size %d: %d pieces of %d px in %d x %d atlases, built in %lld ms, written in %lld ms", k,
+            set.numTile() * set.numTile(), set.spriteSize(), atlas.width, atlas.height, ms(start, built),
+            ms(built, std::chrono::steady_clock::now()));
         reports[static_cast<size_t>(k - first)] = line;
     };
     std::atomic<int> next{first};

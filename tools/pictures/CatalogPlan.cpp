@@ -80,7 +80,7 @@ CatalogPlan BuildStandardPlan() {
         entries.emplace_back(std::to_string(e.type), e.title);
     }
     for (int t = kFirstFreeType; t <= kLastType; ++t)
-        byNumber[t] = {std::to_string(t), kGridThemes[(t - kFirstFreeType) % std::size(kGridThemes)], 1, 1};
+        byNumber[t] = {std::to_string(t), kGridThemes[(t - kFirstFreeType) % std::size(kGridThemes)], 1, 0};
     for (int t = 1; t <= kLastType; ++t) types.push_back(byNumber[t]);
     return CatalogPlan::Make(std::move(types), std::move(entries),
                              std::vector<std::string>(std::begin(kBannerTypes), std::end(kBannerTypes)));

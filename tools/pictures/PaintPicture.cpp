@@ -1,5 +1,8 @@
 #include "Painters.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace pictures {
 
 namespace {
@@ -24,6 +27,13 @@ constexpr ThemeEntry kThemes[kThemeCount] = {
     {"underwater", PaintUnderwater, 0.8f},
 };
 
+// Lights brighter than white roll off instead of clipping, so a sun's glow keeps its gradient.
+float RollOff(float v) {
+    constexpr float kKnee = 0.85f;
+    if (v <= kKnee) return std::max(v, 0.0f);
+    return kKnee + (1.0f - kKnee) * (1.0f - std::exp(-(v - kKnee) / (1.0f - kKnee)));
+}
+
 }  // namespace
 
 std::string_view ThemeName(Theme theme) { return kThemes[static_cast<int>(theme)].name; }
@@ -34,6 +44,7 @@ Canvas PaintPicture(Theme theme, uint64_t seed, int variant, int width, int heig
     Rng rng(seed);
     Rng textureRng = rng.Fork();
     entry.painter(canvas, rng, variant);
+    canvas.Apply([](float, float, Rgb p) { return Rgb{RollOff(p.r), RollOff(p.g), RollOff(p.b)}; });
     AddSurfaceTexture(canvas, textureRng, entry.texture);
     return canvas;
 }

@@ -1,5 +1,5 @@
 // Paints the catalog's pictures and writes the catalog itself:
-//   pictures --out DIR [--sheet FILE.png] [--only NAME,NAME...] [--threads N]
+//   pictures --out DIR [--sheet FILE.png] [--only NAME,NAME...] [--threads N] [--verbose]
 // Packaged pictures go to DIR/Sprites, remote ones to DIR/content (what the content loader serves),
 // the catalog to DIR/Data/config.json.
 #include <algorithm>
@@ -28,7 +28,7 @@ using pictures::PicturePlan;
 
 namespace {
 
-constexpr int kJpegQuality = 85;
+constexpr int kJpegQuality = 80;
 constexpr int kSheetThumb = 112;
 constexpr int kSheetColumns = 18;
 
@@ -37,12 +37,17 @@ struct Options {
     fs::path sheet;
     std::set<std::string> only;
     int threads = 0;
+    bool verbose = false;
 };
 
 std::optional<Options> ParseArgs(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--verbose") {
+            options.verbose = true;
+            continue;
+        }
         auto value = [&]() -> std::optional<std::string> {
             if (i + 1 >= argc) return std::nullopt;
             return std::string(argv[++i]);
@@ -107,7 +112,7 @@ int main(int argc, char** argv) {
     std::optional<Options> options = ParseArgs(argc, argv);
     if (!options) {
         std::fprintf(stderr,
-                     "usage: pictures --out DIR [--sheet FILE.png] [--only NAME,NAME...] [--threads N]\n");
+                     "usage: pictures --out DIR [--sheet FILE.png] [--only NAME,NAME...] [--threads N] [--verbose]\n");
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -167,6 +172,10 @@ int main(int argc, char** argv) {
             ok = false;
         }
         bytes += outcomes[i].bytes;
+        if (options->verbose)
+            std::printf("%-10s %-13s %4zu KB  calmest patch %.1f\n", work[i].fileName.c_str(),
+                        std::string(pictures::ThemeName(work[i].theme)).c_str(), outcomes[i].bytes / 1024,
+                        outcomes[i].flattest);
         if (outcomes[i].flattest < outcomes[flattest].flattest) flattest = i;
     }
     if (sheet) {

@@ -15,17 +15,25 @@ constexpr double A6 = 1760.000, Cs7 = 2217.461, E7 = 2637.020, G6 = 1567.982, C7
 // a minor-third colour; upper partials fade faster than the fundamental, as with real objects.
 const std::vector<Partial> kSoftSine = {{1, 1, 1}, {2, 0.18, 0.5}, {3, 0.05, 0.3}};
 const std::vector<Partial> kWoodBar = {{1, 1, 1}, {2.76, 0.45, 0.4}, {5.40, 0.18, 0.2}};
-const std::vector<Partial> kBell = {{1, 1, 1}, {2, 0.35, 0.6}, {2.4, 0.12, 0.5}, {3, 0.10, 0.35}, {4.2, 0.05, 0.2}};
+const std::vector<Partial> kBell = {
+    {1, 1, 1}, {2, 0.35, 0.6}, {2.4, 0.12, 0.5}, {3, 0.10, 0.35}, {4.2, 0.05, 0.2}};
 const std::vector<Partial> kMallet = {{1, 1, 1}, {2, 0.25, 0.55}, {3, 0.10, 0.35}, {4, 0.04, 0.25}};
 // Odd harmonics, gently rolled off: the bright, friendly edge of a coin sound without a harsh square.
-const std::vector<Partial> kCoin = {{1, 1, 1}, {3, 0.28, 0.7}, {5, 0.10, 0.5}, {7, 0.04, 0.4}, {2, 0.12, 0.8}};
+const std::vector<Partial> kCoin = {
+    {1, 1, 1}, {3, 0.28, 0.7}, {5, 0.10, 0.5}, {7, 0.04, 0.4}, {2, 0.12, 0.8}};
 
 // A short tap: a soft "tock" whose pitch drops a little, over a faint low body.
 Samples Button() {
     Samples s = Silence(0.14);
-    AddNote(s, {.frequency = 1150, .endFrequency = 820, .glideSeconds = 0.03, .amplitude = 0.8,
-                .attack = 0.0015, .decay = 0.018, .partials = kSoftSine});
-    AddNote(s, {.frequency = 240, .amplitude = 0.35, .attack = 0.002, .decay = 0.014, .partials = {{1, 1, 1}}});
+    AddNote(s, {.frequency = 1150,
+                .endFrequency = 820,
+                .glideSeconds = 0.03,
+                .amplitude = 0.8,
+                .attack = 0.0015,
+                .decay = 0.018,
+                .partials = kSoftSine});
+    AddNote(s,
+            {.frequency = 240, .amplitude = 0.35, .attack = 0.002, .decay = 0.014, .partials = {{1, 1, 1}}});
     AddReverb(s, 0.10, 0.2);
     return s;
 }
@@ -33,9 +41,18 @@ Samples Button() {
 // Picking a piece up: a light upward blip.
 Samples SelectPiece() {
     Samples s = Silence(0.18);
-    AddNote(s, {.frequency = 620, .endFrequency = 930, .glideSeconds = 0.05, .amplitude = 0.8,
-                .attack = 0.004, .decay = 0.035, .partials = kSoftSine});
-    AddNote(s, {.start = 0.012, .frequency = 1860, .amplitude = 0.12, .attack = 0.004, .decay = 0.02,
+    AddNote(s, {.frequency = 620,
+                .endFrequency = 930,
+                .glideSeconds = 0.05,
+                .amplitude = 0.8,
+                .attack = 0.004,
+                .decay = 0.035,
+                .partials = kSoftSine});
+    AddNote(s, {.start = 0.012,
+                .frequency = 1860,
+                .amplitude = 0.12,
+                .attack = 0.004,
+                .decay = 0.02,
                 .partials = {{1, 1, 1}}});
     AddReverb(s, 0.12, 0.25);
     return s;
@@ -45,8 +62,14 @@ Samples SelectPiece() {
 Samples MatchedPieces() {
     Samples s = Silence(0.32);
     AddNote(s, {.frequency = 720, .amplitude = 0.75, .attack = 0.0012, .decay = 0.055, .partials = kWoodBar});
-    AddNote(s, {.frequency = 360, .amplitude = 0.35, .attack = 0.002, .decay = 0.035, .partials = {{1, 1, 1}}});
-    AddNoise(s, {.centre = 3200, .q = 2.0, .amplitude = 0.9, .attack = 0.0006, .decay = 0.004, .length = 0.02,
+    AddNote(s,
+            {.frequency = 360, .amplitude = 0.35, .attack = 0.002, .decay = 0.035, .partials = {{1, 1, 1}}});
+    AddNoise(s, {.centre = 3200,
+                 .q = 2.0,
+                 .amplitude = 0.9,
+                 .attack = 0.0006,
+                 .decay = 0.004,
+                 .length = 0.02,
                  .seed = 7});
     AddReverb(s, 0.14, 0.3);
     return s;
@@ -57,15 +80,37 @@ Samples Completed() {
     Samples s = Silence(2.3);
     const double arpeggio[] = {C5, E5, G5, C6};
     for (int i = 0; i < 4; ++i)
-        AddNote(s, {.start = 0.11 * i, .frequency = arpeggio[i], .amplitude = 0.55, .attack = 0.004,
-                    .decay = 0.30, .hold = 0.5, .release = 0.25, .partials = kMallet});
+        AddNote(s, {.start = 0.11 * i,
+                    .frequency = arpeggio[i],
+                    .amplitude = 0.55,
+                    .attack = 0.004,
+                    .decay = 0.30,
+                    .hold = 0.5,
+                    .release = 0.25,
+                    .partials = kMallet});
     const double chord[] = {C5, E5, G5, C6};
     for (int i = 0; i < 4; ++i)
-        AddNote(s, {.start = 0.46, .frequency = chord[i], .amplitude = 0.32, .attack = 0.02, .decay = 0.75,
-                    .hold = 1.3, .release = 0.35, .vibratoCents = 6, .vibratoRate = 5.2, .partials = kBell});
-    AddNote(s, {.start = 0.50, .frequency = G6, .amplitude = 0.10, .attack = 0.01, .decay = 0.35,
+        AddNote(s, {.start = 0.46,
+                    .frequency = chord[i],
+                    .amplitude = 0.32,
+                    .attack = 0.02,
+                    .decay = 0.75,
+                    .hold = 1.3,
+                    .release = 0.35,
+                    .vibratoCents = 6,
+                    .vibratoRate = 5.2,
+                    .partials = kBell});
+    AddNote(s, {.start = 0.50,
+                .frequency = G6,
+                .amplitude = 0.10,
+                .attack = 0.01,
+                .decay = 0.35,
                 .partials = kSoftSine});
-    AddNote(s, {.start = 0.58, .frequency = C7, .amplitude = 0.08, .attack = 0.01, .decay = 0.30,
+    AddNote(s, {.start = 0.58,
+                .frequency = C7,
+                .amplitude = 0.08,
+                .attack = 0.01,
+                .decay = 0.30,
                 .partials = kSoftSine});
     AddReverb(s, 0.28, 0.6);
     return s;
@@ -75,7 +120,11 @@ Samples Completed() {
 Samples CornorFinish() {
     Samples s = Silence(0.95);
     AddNote(s, {.frequency = G5, .amplitude = 0.6, .attack = 0.003, .decay = 0.28, .partials = kBell});
-    AddNote(s, {.start = 0.12, .frequency = D6, .amplitude = 0.6, .attack = 0.003, .decay = 0.32,
+    AddNote(s, {.start = 0.12,
+                .frequency = D6,
+                .amplitude = 0.6,
+                .attack = 0.003,
+                .decay = 0.32,
                 .partials = kBell});
     AddReverb(s, 0.22, 0.5);
     return s;
@@ -86,8 +135,12 @@ Samples HintUsed() {
     Samples s = Silence(0.85);
     const double run[] = {A5, Cs6, E6, A6, Cs7, E7};
     for (int i = 0; i < 6; ++i)
-        AddNote(s, {.start = 0.045 * i, .frequency = run[i], .amplitude = 0.45 - 0.04 * i, .attack = 0.004,
-                    .decay = 0.16, .partials = kSoftSine});
+        AddNote(s, {.start = 0.045 * i,
+                    .frequency = run[i],
+                    .amplitude = 0.45 - 0.04 * i,
+                    .attack = 0.004,
+                    .decay = 0.16,
+                    .partials = kSoftSine});
     AddReverb(s, 0.30, 0.55);
     return s;
 }
@@ -95,9 +148,18 @@ Samples HintUsed() {
 // Coins: a short high note then a brighter, longer one a fourth above.
 Samples CoinCollect() {
     Samples s = Silence(0.55);
-    AddNote(s, {.frequency = B5, .amplitude = 0.55, .attack = 0.002, .decay = 0.5, .hold = 0.07,
-                .release = 0.012, .partials = kCoin});
-    AddNote(s, {.start = 0.075, .frequency = E6, .amplitude = 0.55, .attack = 0.002, .decay = 0.16,
+    AddNote(s, {.frequency = B5,
+                .amplitude = 0.55,
+                .attack = 0.002,
+                .decay = 0.5,
+                .hold = 0.07,
+                .release = 0.012,
+                .partials = kCoin});
+    AddNote(s, {.start = 0.075,
+                .frequency = E6,
+                .amplitude = 0.55,
+                .attack = 0.002,
+                .decay = 0.16,
                 .partials = kCoin});
     AddReverb(s, 0.14, 0.35);
     return s;

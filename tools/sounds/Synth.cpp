@@ -13,7 +13,9 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 // Partials above this are left out: they would only add hiss and alias near Nyquist.
 constexpr double kHighestPartial = 16000;
 
-std::size_t SampleAt(double seconds) { return static_cast<std::size_t>(std::max(0.0, seconds) * kSampleRate); }
+std::size_t SampleAt(double seconds) {
+    return static_cast<std::size_t>(std::max(0.0, seconds) * kSampleRate);
+}
 
 // 0 → 1 along half a cosine: the slope is zero at both ends, so the rise has no corner to hear.
 double RaisedCosine(double x) {
@@ -112,7 +114,9 @@ private:
 
 }  // namespace
 
-Samples Silence(double seconds) { return Samples(SampleAt(seconds), 0.0); }
+Samples Silence(double seconds) {
+    return Samples(SampleAt(seconds), 0.0);
+}
 
 void AddNote(Samples& out, const Note& note) {
     double longest = 0;

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
         }
         total += bytes.size();
     }
-    std::printf("sounds: %zu effects, %zu bytes in %s\n", sounds::SoundRecipes().size(), total, folder.c_str());
+    std::printf("sounds: %zu effects, %zu bytes in %s\n", sounds::SoundRecipes().size(), total,
+                folder.c_str());
     return 0;
 }

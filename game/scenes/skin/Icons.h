@@ -8,36 +8,36 @@
 // the theme picker shows the paint brush).
 namespace Icons {
 
-inline constexpr char back[] = "\uF053";      // chevron-left
+inline constexpr char back[] = "\uF053";  // chevron-left
 inline constexpr char arrowLeft[] = "\uF060";
 inline constexpr char settings[] = "\uF013";  // cog
 inline constexpr char hint[] = "\uF0EB";      // lightbulb-o
 inline constexpr char eye[] = "\uF06E";
-inline constexpr char puzzle[] = "\uF12E";    // puzzle-piece
-inline constexpr char grid[] = "\uF00A";      // th
-inline constexpr char palette[] = "\uF1FC";   // paint-brush
+inline constexpr char puzzle[] = "\uF12E";   // puzzle-piece
+inline constexpr char grid[] = "\uF00A";     // th
+inline constexpr char palette[] = "\uF1FC";  // paint-brush
 inline constexpr char trophy[] = "\uF091";
 inline constexpr char calendar[] = "\uF073";
 inline constexpr char play[] = "\uF04B";
 inline constexpr char lock[] = "\uF023";
 inline constexpr char check[] = "\uF00C";
-inline constexpr char close[] = "\uF00D";     // times
+inline constexpr char close[] = "\uF00D";  // times
 inline constexpr char star[] = "\uF005";
-inline constexpr char coin[] = "\uF111";      // circle; the skin's coin sprite is the real thing
+inline constexpr char coin[] = "\uF111";  // circle; the skin's coin sprite is the real thing
 inline constexpr char home[] = "\uF015";
 inline constexpr char refresh[] = "\uF021";
 inline constexpr char image[] = "\uF03E";     // picture-o
 inline constexpr char shopping[] = "\uF07A";  // shopping-cart
 inline constexpr char gift[] = "\uF06B";
-inline constexpr char volume[] = "\uF028";    // volume-up
+inline constexpr char volume[] = "\uF028";  // volume-up
 inline constexpr char volumeOff[] = "\uF026";
 inline constexpr char music[] = "\uF001";
-inline constexpr char share[] = "\uF1E0";     // share-alt
+inline constexpr char share[] = "\uF1E0";  // share-alt
 inline constexpr char undo[] = "\uF0E2";
 inline constexpr char zoomIn[] = "\uF00E";
 inline constexpr char zoomOut[] = "\uF010";
-inline constexpr char video[] = "\uF03D";     // video-camera, next to "watch a video" offers
-inline constexpr char border[] = "\uF0C8";    // square, the border-pieces view
+inline constexpr char video[] = "\uF03D";   // video-camera, next to "watch a video" offers
+inline constexpr char border[] = "\uF0C8";  // square, the border-pieces view
 
 // UTF-8 bytes of one code point (empty for surrogates and values past U+10FFFF).
 inline std::string ToUtf8(char32_t codePoint) {
@@ -72,16 +72,36 @@ struct Entry {
 };
 
 inline constexpr std::array<Entry, 30> kAll{{
-    {"back", 0xF053, back},         {"arrowLeft", 0xF060, arrowLeft}, {"settings", 0xF013, settings},
-    {"hint", 0xF0EB, hint},         {"eye", 0xF06E, eye},             {"puzzle", 0xF12E, puzzle},
-    {"grid", 0xF00A, grid},         {"palette", 0xF1FC, palette},     {"trophy", 0xF091, trophy},
-    {"calendar", 0xF073, calendar}, {"play", 0xF04B, play},           {"lock", 0xF023, lock},
-    {"check", 0xF00C, check},       {"close", 0xF00D, close},         {"star", 0xF005, star},
-    {"coin", 0xF111, coin},         {"home", 0xF015, home},           {"refresh", 0xF021, refresh},
-    {"image", 0xF03E, image},       {"shopping", 0xF07A, shopping},   {"gift", 0xF06B, gift},
-    {"volume", 0xF028, volume},     {"volumeOff", 0xF026, volumeOff}, {"music", 0xF001, music},
-    {"share", 0xF1E0, share},       {"undo", 0xF0E2, undo},           {"zoomIn", 0xF00E, zoomIn},
-    {"zoomOut", 0xF010, zoomOut},   {"video", 0xF03D, video},         {"border", 0xF0C8, border},
+    {"back", 0xF053, back},
+    {"arrowLeft", 0xF060, arrowLeft},
+    {"settings", 0xF013, settings},
+    {"hint", 0xF0EB, hint},
+    {"eye", 0xF06E, eye},
+    {"puzzle", 0xF12E, puzzle},
+    {"grid", 0xF00A, grid},
+    {"palette", 0xF1FC, palette},
+    {"trophy", 0xF091, trophy},
+    {"calendar", 0xF073, calendar},
+    {"play", 0xF04B, play},
+    {"lock", 0xF023, lock},
+    {"check", 0xF00C, check},
+    {"close", 0xF00D, close},
+    {"star", 0xF005, star},
+    {"coin", 0xF111, coin},
+    {"home", 0xF015, home},
+    {"refresh", 0xF021, refresh},
+    {"image", 0xF03E, image},
+    {"shopping", 0xF07A, shopping},
+    {"gift", 0xF06B, gift},
+    {"volume", 0xF028, volume},
+    {"volumeOff", 0xF026, volumeOff},
+    {"music", 0xF001, music},
+    {"share", 0xF1E0, share},
+    {"undo", 0xF0E2, undo},
+    {"zoomIn", 0xF00E, zoomIn},
+    {"zoomOut", 0xF010, zoomOut},
+    {"video", 0xF03D, video},
+    {"border", 0xF0C8, border},
 }};
 
 }  // namespace Icons

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 SkinCanvas::SkinCanvas(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)),
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0.f) {
     assert(width > 0 && height > 0 && "a skin canvas needs pixels");
 }
@@ -17,7 +18,8 @@ float SkinCanvas::EdgeFade(engine::Vector2 p) const {
     return t * t * (3 - 2 * t);
 }
 
-std::shared_ptr<engine::Texture2D> SkinCanvas::ToTexture(const std::string& name, engine::Color fringe) const {
+std::shared_ptr<engine::Texture2D> SkinCanvas::ToTexture(const std::string& name,
+                                                         engine::Color fringe) const {
     auto texture = std::make_shared<engine::Texture2D>(width_, height_);
     texture->name = name;
     auto out = texture->mutableData();

@@ -59,15 +59,6 @@ public:
         });
     }
 
-    // Clears what the shape covers (a hole through every layer).
-    template <class Shape>
-    void Cut(const Shape& shape) {
-        ForEachPixel([&](engine::Vector2 p, float* px) {
-            const float keep = 1.f - std::clamp(0.5f - shape(p), 0.f, 1.f);
-            for (int i = 0; i < 4; ++i) px[i] *= keep;
-        });
-    }
-
     // Straight-alpha RGBA8. Fully transparent pixels take `fringe`'s colour, so bilinear
     // filtering at the shape's edge blends towards the shape's own colour and not towards black.
     std::shared_ptr<engine::Texture2D> ToTexture(const std::string& name, engine::Color fringe) const;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdlib>
 
 #include "game/scenes/skin/Palette.h"
 #include "game/scenes/skin/SkinCanvas.h"
@@ -14,9 +14,15 @@ using engine::Color;
 using engine::Vector2;
 using namespace SkinShapes;
 
-Color Gray(float v, float a = 1.f) { return {v, v, v, a}; }
-Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
-Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+Color Gray(float v, float a = 1.f) {
+    return {v, v, v, a};
+}
+Color WithAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
+Color Mix(Color a, Color b, float t) {
+    return Color::Lerp(a, b, t);
+}
 
 const Color kShadow = WithAlpha(Palette::shadow, 1.f);
 
@@ -53,25 +59,39 @@ struct Drop {
 
 template <class Shape>
 void DropShadows(SkinCanvas& canvas, const Shape& shape, std::initializer_list<Drop> drops) {
-    for (const Drop& d : drops) canvas.Shadow(Move(shape, Vector2{0, -d.dy}), d.blur, WithAlpha(kShadow, d.alpha));
+    for (const Drop& d : drops)
+        canvas.Shadow(Move(shape, Vector2{0, -d.dy}), d.blur, WithAlpha(kShadow, d.alpha));
 }
 
-// Two columns (or rows) match when every pixel matches; rows compare alpha only, so a vertical
-// gradient may run through the stretched middle while the outline stays put.
+// Two columns match when every pixel matches.
 bool SameColumn(const engine::Texture2D& t, int a, int b) {
     for (int y = 0; y < t.height(); ++y)
         if (!(t.GetPixel32(a, y) == t.GetPixel32(b, y))) return false;
     return true;
 }
-bool SameRowAlpha(const engine::Texture2D& t, int a, int b) {
-    for (int x = 0; x < t.width(); ++x)
+
+// Two rows match when their outline is the same (equal alpha everywhere) and no pixel changes
+// between them by more than the middle of the row does: a vertical gradient may run through a
+// stretched middle, a curve (the lip under a button's face, a corner) may not.
+bool SameRowShape(const engine::Texture2D& t, int a, int b, int centreX) {
+    auto delta = [&](int x, int channel) {
+        const engine::Color32 p = t.GetPixel32(x, a), q = t.GetPixel32(x, b);
+        const uint8_t pv[] = {p.r, p.g, p.b}, qv[] = {q.r, q.g, q.b};
+        return std::abs(pv[channel] - qv[channel]);
+    };
+    for (int x = 0; x < t.width(); ++x) {
         if (t.GetPixel32(x, a).a != t.GetPixel32(x, b).a) return false;
+        if (t.GetPixel32(x, a).a == 0) continue;
+        for (int ch = 0; ch < 3; ++ch)
+            if (delta(x, ch) > delta(centreX, ch) + 3) return false;
+    }
     return true;
 }
 
-// The nine-slice border of a drawn texture: the run of interchangeable columns (rows) around
-// the body's centre is the stretchable middle, keeping one matching column (row) on each side
-// for the bilinear filter. A shape with no straight part (a pill's ends) keeps one line.
+// The nine-slice border of a drawn texture, read from its pixels so it always matches the
+// drawing: the run of interchangeable columns (rows) around the body's centre is the
+// stretchable middle, keeping one matching column (row) on each side for the bilinear filter.
+// A shape with no straight part (a pill's ends) keeps one line.
 engine::SpriteBorder SliceBorder(const engine::Texture2D& t, Vector2 centre, bool sliceX, bool sliceY) {
     engine::SpriteBorder b;
     if (sliceX) {
@@ -87,9 +107,10 @@ engine::SpriteBorder SliceBorder(const engine::Texture2D& t, Vector2 centre, boo
     }
     if (sliceY) {
         const int mid = std::clamp(static_cast<int>(centre.y), 0, t.height() - 1);
+        const int cx = std::clamp(static_cast<int>(centre.x), 0, t.width() - 1);
         int lo = mid, hi = mid;
-        while (lo > 0 && SameRowAlpha(t, lo - 1, mid)) --lo;
-        while (hi < t.height() - 1 && SameRowAlpha(t, hi + 1, mid)) ++hi;
+        while (lo > 0 && SameRowShape(t, lo - 1, mid, cx)) --lo;
+        while (hi < t.height() - 1 && SameRowShape(t, hi + 1, mid, cx)) ++hi;
         if (hi - lo >= 2) {
             b.bottom = static_cast<float>(lo + 1), b.top = static_cast<float>(t.height() - hi);
         } else {
@@ -107,10 +128,9 @@ SkinInsets PaddingAround(const SkinCanvas& canvas, const RoundRect& body) {
 SkinSprite Finish(const SkinCanvas& canvas, const std::string& name, Color fringe, SkinInsets padding,
                   const Vector2* sliceCentre = nullptr, bool sliceY = true) {
     auto texture = canvas.ToTexture(name, fringe);
-    auto sprite = engine::Sprite::Create(texture,
-                                         engine::Rect{0, 0, static_cast<float>(canvas.width()),
-                                                      static_cast<float>(canvas.height())},
-                                         {0.5f, 0.5f}, Skin::kPixelsPerUnit, engine::SpriteMeshType::FullRect);
+    auto sprite = engine::Sprite::Create(
+        texture, engine::Rect{0, 0, static_cast<float>(canvas.width()), static_cast<float>(canvas.height())},
+        {0.5f, 0.5f}, Skin::kPixelsPerUnit, engine::SpriteMeshType::FullRect);
     sprite->name = name;
     if (sliceCentre) sprite->border = SliceBorder(*texture, *sliceCentre, true, sliceY);
     return {sprite, padding};
@@ -140,7 +160,7 @@ SkinSprite GradientBackground() {
 SkinSprite Panel() {
     SkinCanvas canvas(256, 256);
     const RoundRect body{28, 40, 200, 196, 60};
-    DropShadows(canvas, body, {{16, 12, 0.20f}, {3, 2, 0.10f}});
+    DropShadows(canvas, body, {{16, 12, 0.24f}, {3, 2, 0.10f}});
     canvas.Fill(body, VerticalGradient{body.y, body.y + body.h, Palette::Hex(0xF3F5FC), Color::white()});
     const Vector2 centre{body.x + body.w / 2, body.centreY()};
     return Finish(canvas, "panel", kShadow, PaddingAround(canvas, body), &centre);
@@ -175,7 +195,8 @@ void PaintButton(SkinCanvas& canvas, const Face& face, const Base& base, float f
     canvas.Fill(face, VerticalGradient{faceBottom, faceTop, Gray(0.88f), Gray(0.97f)});
     // Gloss over the upper half, fading downwards.
     canvas.Fill(face, [=](Vector2 p) {
-        const float t = std::clamp((p.y - (faceBottom + faceTop) * 0.5f) / (faceTop - faceBottom) * 2, 0.f, 1.f);
+        const float t =
+            std::clamp((p.y - (faceBottom + faceTop) * 0.5f) / (faceTop - faceBottom) * 2, 0.f, 1.f);
         return WithAlpha(Color::white(), 0.55f * t * t);
     });
     canvas.Fill(Subtract(Grow(face, -2.f), Move(Grow(face, -2.f), Vector2{0, -3.5f})), Gray(1.f, 0.9f));
@@ -257,7 +278,7 @@ SkinSprite ProgressFill() {
     const RoundRect body{2, 2, 128, 36, 17};
     canvas.Fill(body, VerticalGradient{body.y, body.y + body.h, Gray(0.80f), Color::white()});
     const RoundRect gloss{body.x + 10, body.centreY() + 2, body.w - 20, body.h / 2 - 5, 6};
-    canvas.Fill(gloss, Gray(1.f, 0.45f));
+    canvas.Fill(gloss, VerticalGradient{gloss.y, gloss.y + gloss.h, Gray(1.f, 0.1f), Gray(1.f, 0.55f)});
     const Vector2 centre{66, body.centreY()};
     return Finish(canvas, "progress_fill", Color::white(), PaddingAround(canvas, body), &centre);
 }
@@ -265,7 +286,9 @@ SkinSprite ProgressFill() {
 // --- Badges -------------------------------------------------------------------------------
 
 // Room a badge keeps for its shadow, by diameter.
-float BadgeMargin(int diameter) { return std::max(3.f, std::round(diameter * 0.09f)); }
+float BadgeMargin(int diameter) {
+    return std::max(3.f, std::round(diameter * 0.09f));
+}
 
 struct BadgeFrame {
     SkinCanvas canvas;
@@ -366,7 +389,8 @@ SkinSprite SkinFactory::Coin(int diameter) {
     const float starR = R * 0.47f;
     const auto star = Star(c + Vector2{0, -R * 0.02f}, starR, starR * 0.48f, std::max(0.6f, R * 0.035f));
     canvas.Fill(Move(star, Vector2{R * 0.035f, -R * 0.045f}), Palette::Hex(0xC27508, 0.75f));
-    canvas.Fill(star, VerticalGradient{c.y - starR, c.y + starR, Palette::Hex(0xFFD35C), Palette::Hex(0xFFF7D6)});
+    canvas.Fill(star,
+                VerticalGradient{c.y - starR, c.y + starR, Palette::Hex(0xFFD35C), Palette::Hex(0xFFF7D6)});
     // A glint on the rim.
     const Vector2 g = c + Vector2{-R * 0.58f, R * 0.58f};
     canvas.Fill(SkinShapes::Circle{g, std::max(0.8f, R * 0.09f)}, Gray(1.f, 0.85f));
@@ -384,14 +408,16 @@ SkinSprite SkinFactory::TickBadge(int diameter) {
     SkinShapes::Strokes tick{{{c + Vector2{-0.40f * u, 0.02f * u}, c + Vector2{-0.12f * u, -0.27f * u}},
                               {c + Vector2{-0.12f * u, -0.27f * u}, c + Vector2{0.42f * u, 0.30f * u}}},
                              std::max(2.f, 0.21f * u)};
-    f.canvas.Fill(Move(tick, Vector2{0, -std::max(0.8f, u * 0.06f)}), Mix(Palette::success, Color::black(), 0.35f));
+    f.canvas.Fill(Move(tick, Vector2{0, -std::max(0.8f, u * 0.06f)}),
+                  Mix(Palette::success, Color::black(), 0.35f));
     f.canvas.Fill(tick, Color::white());
     return BadgeSprite(f, "badge_tick", diameter);
 }
 
 SkinSprite SkinFactory::LockBadge(int diameter) {
     BadgeFrame f = Badge(diameter, Palette::lockGrey);
-    const float u = f.unit;
+    // A little larger than the tick: the padlock has finer parts and must read on small tiles.
+    const float u = f.unit * 1.12f;
     const Vector2 c = f.centre + Vector2{0, -0.02f * u};
     const RoundRect body{c.x - 0.42f * u, c.y - 0.48f * u, 0.84f * u, 0.62f * u, 0.13f * u};
     const float shackleR = 0.24f, shackleY = 0.20f, stroke = std::max(1.6f, 0.15f * u);
@@ -407,8 +433,9 @@ SkinSprite SkinFactory::LockBadge(int diameter) {
     f.canvas.Fill(padlock, Color::white());
     // Keyhole in the disc's own grey, so it reads as a hole.
     const Vector2 key = c + Vector2{0, -0.15f * u};
-    const auto keyhole = Union(SkinShapes::Circle{key, std::max(1.f, 0.085f * u)},
-                               SkinShapes::Strokes{{{key, key + Vector2{0, -0.16f * u}}}, std::max(1.f, 0.07f * u)});
+    const auto keyhole =
+        Union(SkinShapes::Circle{key, std::max(1.f, 0.085f * u)},
+              SkinShapes::Strokes{{{key, key + Vector2{0, -0.16f * u}}}, std::max(1.f, 0.07f * u)});
     f.canvas.Fill(keyhole, Mix(Palette::lockGrey, Color::black(), 0.1f));
     return BadgeSprite(f, "badge_lock", diameter);
 }
@@ -424,11 +451,12 @@ SkinSprite SkinFactory::NewBadge(int height, bool withWord) {
     DropShadows(canvas, rim, {{std::max(1.5f, h * 0.06f), std::max(1.f, h * 0.05f), 0.30f}});
     canvas.Fill(rim, Color::white());
     const RoundRect body = rim.Inset(outline);
-    canvas.Fill(body, VerticalGradient{body.y, body.y + body.h, Palette::danger, Mix(Palette::accent, Palette::danger, 0.25f)});
+    canvas.Fill(body, VerticalGradient{body.y, body.y + body.h, Palette::danger,
+                                       Mix(Palette::accent, Palette::danger, 0.25f)});
     // Gloss along the top.
-    canvas.Fill(RoundRect{body.x + body.r * 0.6f, body.centreY() + 1, body.w - body.r * 1.2f, body.h / 2 - 3,
-                          body.h / 4},
-                Gray(1.f, 0.22f));
+    const RoundRect gloss{body.x + body.r * 0.6f, body.centreY() + 1, body.w - body.r * 1.2f, body.h / 2 - 3,
+                          body.h / 4};
+    canvas.Fill(gloss, VerticalGradient{gloss.y, gloss.y + gloss.h, Gray(1.f, 0.f), Gray(1.f, 0.3f)});
     std::string name = withWord ? "badge_new" : "badge_new_blank";
     if (!withWord) {
         const Vector2 centre{rim.x + rim.w / 2, rim.centreY()};
@@ -439,7 +467,8 @@ SkinSprite SkinFactory::NewBadge(int height, bool withWord) {
     NewWord({0, 0}, letter, stroke, &wordWidth);
     const Vector2 origin{rim.x + (rim.w - wordWidth) / 2, rim.centreY() - letter / 2};
     const Strokes word = NewWord(origin, letter, stroke, nullptr);
-    canvas.Fill(Move(word, Vector2{0, -std::max(1.f, h * 0.03f)}), Mix(Palette::danger, Color::black(), 0.45f));
+    canvas.Fill(Move(word, Vector2{0, -std::max(1.f, h * 0.03f)}),
+                Mix(Palette::danger, Color::black(), 0.45f));
     canvas.Fill(word, Color::white());
     return Finish(canvas, name, kShadow, PaddingAround(canvas, rim));
 }

@@ -13,7 +13,9 @@ namespace SkinShapes {
 
 using engine::Vector2;
 
-inline float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+inline float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 // Axis-aligned rectangle with rounded corners, by its lower-left corner and size.
 struct RoundRect {
@@ -137,14 +139,24 @@ struct GrownBy {
 };
 
 template <class A, class B>
-UnionOf<A, B> Union(A a, B b) { return {std::move(a), std::move(b)}; }
+UnionOf<A, B> Union(A a, B b) {
+    return {std::move(a), std::move(b)};
+}
 template <class A, class B>
-IntersectionOf<A, B> Intersect(A a, B b) { return {std::move(a), std::move(b)}; }
+IntersectionOf<A, B> Intersect(A a, B b) {
+    return {std::move(a), std::move(b)};
+}
 template <class A, class B>
-DifferenceOf<A, B> Subtract(A a, B b) { return {std::move(a), std::move(b)}; }
+DifferenceOf<A, B> Subtract(A a, B b) {
+    return {std::move(a), std::move(b)};
+}
 template <class A>
-MovedBy<A> Move(A a, Vector2 by) { return {std::move(a), by}; }
+MovedBy<A> Move(A a, Vector2 by) {
+    return {std::move(a), by};
+}
 template <class A>
-GrownBy<A> Grow(A a, float by) { return {std::move(a), by}; }
+GrownBy<A> Grow(A a, float by) {
+    return {std::move(a), by};
+}
 
 }  // namespace SkinShapes

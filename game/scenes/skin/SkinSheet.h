@@ -13,6 +13,9 @@
 class SkinSheet {
 public:
     static std::shared_ptr<engine::Texture2D> Compose(const Skin& skin);
-    // Compose, encoded as PNG (needs the image codec) and written to `path`.
-    static bool Write(const Skin& skin, const std::string& path);
+    // The sprites blown up `scale` times, pixel for pixel, to judge edges and shading.
+    static std::shared_ptr<engine::Texture2D> ComposeCloseUp(const Skin& skin, int scale);
+    // Compose, encoded as PNG (needs the image codec) and written to `path`; with
+    // `closeUpPath`, the close-up too.
+    static bool Write(const Skin& skin, const std::string& path, const std::string& closeUpPath = {});
 };
