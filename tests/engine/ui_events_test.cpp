@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,7 @@ struct ThresholdCase {
     float move;
     bool clicks;
 };
+void PrintTo(const ThresholdCase& c, std::ostream* os) { *os << c.move << " px at " << c.dpi << " dpi"; }
 
 class DragThresholdTest : public UiEventsTest, public ::testing::WithParamInterface<ThresholdCase> {};
 
@@ -311,6 +313,7 @@ struct NestedCase {
     bool outerMoves;
     bool innerMoves;
 };
+void PrintTo(const NestedCase& c, std::ostream* os) { *os << c.name; }
 
 class NestedScrollTest : public UiEventsTest, public ::testing::WithParamInterface<NestedCase> {};
 
@@ -330,7 +333,8 @@ INSTANTIATE_TEST_SUITE_P(Directions, NestedScrollTest,
                          ::testing::Values(NestedCase{"up", {20, 150}, true, false},
                                            NestedCase{"down", {-10, -120}, true, false},
                                            NestedCase{"left", {-150, 30}, false, true},
-                                           NestedCase{"right", {120, -40}, false, true}));
+                                           NestedCase{"right", {120, -40}, false, true}),
+                         [](const ::testing::TestParamInfo<NestedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(UiEventsTest, EnterAndExitFollowTheMouseAcrossTheHierarchy) {
     GameObject* panel = Box("Panel", root(), {0, 0, 300, 300});

@@ -426,9 +426,16 @@ TEST(SkinIconsTest, ToUtf8EncodesEveryLength) {
 // ---------------------------------------------------------------------------------------------
 // The contact sheet
 
+TEST(SkinSheetTest, ComposesAnOpaqueSheet) {
+    const auto sheet = SkinSheet::Compose(Skin::Instance());
+    ASSERT_TRUE(sheet);
+    EXPECT_GT(sheet->width(), 1000);
+    EXPECT_EQ(sheet->GetPixel32(sheet->width() / 2, sheet->height() / 2).a, 255);
+}
+
 // JIGSAW_SKIN_SHEET=/tmp/skin.png writes the sheet for a person to look at, and beside it
-// skin_closeup.png with every sprite three times its size. Off by default: composing the sheet
-// takes seconds under the sanitizers and only eyes can judge it.
+// skin_closeup.png with every sprite three times its size. Off by default, so test runs write
+// no files.
 TEST(SkinSheetTest, WritesTheSheetWhenAsked) {
     const char* path = std::getenv("JIGSAW_SKIN_SHEET");
     if (!path || !*path) GTEST_SKIP() << "set JIGSAW_SKIN_SHEET to a .png path to write the sheet";

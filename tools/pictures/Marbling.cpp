@@ -15,7 +15,7 @@ struct Step {
     float x, y, r;       // drop centre and radius
     int ink;
     float nx, ny;        // normal of comb lines / wave
-    float spacing, shift, falloff, phase;
+    float spacing, shift, falloff, phase;  // a comb's phase 1 means alternate tines pull back
 };
 
 const Rgb kInks[][6] = {
@@ -33,21 +33,25 @@ void PaintMarbling(Canvas& canvas, Rng& rng, int variant) {
     const Rgb* inks = kInks[(variant + rng.Int(5)) % 5];
     const float size = std::min(W, H);
     std::vector<Step> steps;
-    // Concentric drops at a handful of places.
-    int sites = rng.Range(10, 18);
-    for (int s = 0; s < sites; ++s) {
-        float x = rng.Range(-0.1f, 1.1f) * W, y = rng.Range(-0.1f, 1.1f) * H;
-        int rings = rng.Range(2, 5);
-        for (int k = 0; k < rings; ++k)
-            steps.push_back({Step::Drop, x, y, size * rng.Range(0.04f, 0.12f), rng.Int(6), 0, 0, 0, 0, 0, 0});
+    // First the stone pattern: drops enough to cover the whole bath, some dropped in the same
+    // place again for rings.
+    float covered = 0.0f;
+    while (covered < 1.6f * W * H) {
+        float x = rng.Range(-0.05f, 1.05f) * W, y = rng.Range(-0.05f, 1.05f) * H;
+        int rings = rng.Chance(0.3f) ? rng.Range(2, 4) : 1;
+        for (int k = 0; k < rings; ++k) {
+            float r = size * rng.Range(0.03f, 0.09f);
+            steps.push_back({Step::Drop, x, y, r, rng.Int(6), 0, 0, 0, 0, 0, 0});
+            covered += 3.14159f * r * r;
+        }
     }
-    // Combing: parallel tines drag the ink along; alternate passes go the other way.
+    // Combing: tines drag the ink along, neighbouring tines in opposite directions.
     const int passes = rng.Range(1, 3);
     const float angle = rng.Range(0.0f, 3.14f);
     for (int p = 0; p < passes; ++p) {
         float a = angle + p * 1.5708f;
-        steps.push_back({Step::Comb, 0, 0, 0, 0, std::cos(a), std::sin(a), size * rng.Range(0.06f, 0.14f),
-                         size * rng.Range(0.04f, 0.1f) * (p % 2 ? -1.0f : 1.0f), rng.Range(0.9f, 0.97f), 0});
+        steps.push_back({Step::Comb, 0, 0, 0, 0, std::cos(a), std::sin(a), size * rng.Range(0.05f, 0.1f),
+                         size * rng.Range(0.05f, 0.12f), rng.Range(0.96f, 0.985f), p == 0 ? 1.0f : 0.0f});
     }
     if (rng.Chance(0.7f))
         steps.push_back({Step::Wave, 0, 0, 0, 0, std::cos(angle + 0.3f), std::sin(angle + 0.3f),
@@ -82,8 +86,11 @@ void PaintMarbling(Canvas& canvas, Rng& rng, int variant) {
                 // Along the tine direction (-ny, nx), by how close the point is to the nearest tine.
                 float across = px * s.nx + py * s.ny;
                 float t = across / s.spacing;
-                float d = std::fabs(t - std::round(t)) * s.spacing;
+                float nearest = std::round(t);
+                float d = std::fabs(t - nearest) * s.spacing;
                 float move = s.shift * std::pow(s.falloff, d);
+                // A combing pass with alternate tines going back (phase 1) makes chevrons.
+                if (s.phase > 0.5f && static_cast<int>(nearest) % 2 != 0) move = -move;
                 px -= -s.ny * move;
                 py -= s.nx * move;
             } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "game/scenes/skin/Palette.h"
 #include "game/scenes/skin/SkinCanvas.h"
@@ -17,14 +18,14 @@ using namespace SkinShapes;
 Color Gray(float v, float a = 1.f) {
     return {v, v, v, a};
 }
-Color WithAlpha(Color c, float a) {
+constexpr Color WithAlpha(Color c, float a) {
     return {c.r, c.g, c.b, a};
 }
 Color Mix(Color a, Color b, float t) {
     return Color::Lerp(a, b, t);
 }
 
-const Color kShadow = WithAlpha(Palette::shadow, 1.f);
+constexpr Color kShadow = WithAlpha(Palette::shadow, 1.f);
 
 // Everything: for backgrounds and blobs whose look is all in the paint.
 struct Everywhere {
