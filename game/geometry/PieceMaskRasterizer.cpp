@@ -12,8 +12,25 @@ struct Crossing {
     int winding;  // +1 for an edge going up, -1 going down
 };
 
-bool operator<(const Crossing& a, const Crossing& b) {
-    return a.line != b.line ? a.line < b.line : a.x < b.x;
+// Groups crossings by line (a counting sort, stable) and orders each line's few crossings by x.
+std::vector<Crossing> SortByLine(const std::vector<Crossing>& crossings, int lines) {
+    std::vector<size_t> start(static_cast<size_t>(lines) + 1, 0);
+    for (const Crossing& c : crossings) ++start[static_cast<size_t>(c.line) + 1];
+    for (int s = 0; s < lines; ++s) start[static_cast<size_t>(s) + 1] += start[static_cast<size_t>(s)];
+    std::vector<Crossing> sorted(crossings.size());
+    Crossing* out = sorted.data();
+    std::vector<size_t> fill(start.begin(), start.end() - 1);
+    for (const Crossing& c : crossings) out[fill[static_cast<size_t>(c.line)]++] = c;
+    for (int s = 0; s < lines; ++s) {
+        const size_t begin = start[static_cast<size_t>(s)], end = start[static_cast<size_t>(s) + 1];
+        for (size_t i = begin + 1; i < end; ++i) {
+            const Crossing c = out[i];
+            size_t j = i;
+            for (; j > begin && out[j - 1].x > c.x; --j) out[j] = out[j - 1];
+            out[j] = c;
+        }
+    }
+    return sorted;
 }
 
 // Sub-scanline s lies at y = (s + 0.5) / S. An edge crosses the lines with lo.y <= y < hi.y; the
@@ -53,7 +70,7 @@ CoverageMap PieceMaskRasterizer::Rasterize(std::span<const engine::Vector2> poly
         AddEdge(crossings, static_cast<double>(a.x) - origin.x, static_cast<double>(a.y) - origin.y,
                 static_cast<double>(b.x) - origin.x, static_cast<double>(b.y) - origin.y, lines);
     }
-    std::sort(crossings.begin(), crossings.end());
+    crossings = SortByLine(crossings, lines);
 
     // Per row: `direct` takes the partial pixels at span ends, `steps` the full pixels in between
     // as a difference array (one add at each end of a run instead of one per pixel).

@@ -9,6 +9,10 @@ namespace {
 
 using engine::Vector2;
 
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
 size_t Index(const CoverageMap& grid, int x, int y) {
     return static_cast<size_t>(y) * static_cast<size_t>(grid.width) + static_cast<size_t>(x);
 }
@@ -173,11 +177,8 @@ std::vector<engine::Color32> PieceShading::Render(const CoverageMap& mask, std::
             const float alpha = cover * inAlpha + (1.f - cover) * shadow;
             const float premulWhite = cover * inWhite;
             const float level = alpha > 0 ? std::clamp(premulWhite / alpha, 0.f, 1.f) : 0.f;
-            const auto q = [](float v) {
-                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-            };
-            const uint8_t grey = q(level);
-            pixels[k] = {grey, grey, grey, q(alpha)};
+            const uint8_t grey = ToByte(level);
+            pixels[k] = {grey, grey, grey, ToByte(alpha)};
         }
     }
     return pixels;

@@ -419,39 +419,50 @@ TEST_P(PackagedMasks, AtlasesHoldExactlyWhatTheGeneratorDraws) {
     EXPECT_EQ(maskAtlas->height(), n * size);
     EXPECT_EQ(shadeAtlas->width(), n * size);
 
+    // Atlas pixel (x, y) from the lower left; the buffer is stored top row first.
+    const int width = maskAtlas->width(), height = maskAtlas->height();
+    const uint8_t* maskBytes = maskAtlas->data().data();
+    const uint8_t* shadeBytes = shadeAtlas->data().data();
+    auto at = [&](int x, int y) {
+        return (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+               4;
+    };
+
     // A few pieces, compared pixel for pixel with a fresh drawing.
     for (int x : {0, n / 2, n - 1}) {
         const int y = (x * 7 + 3) % n;
         const CoverageMap mask = s.Mask(x, y);
         const std::vector<engine::Color32> shade = s.Shading(x, y, mask);
+        int wrong = 0;
         for (int py = 0; py < size; ++py)
             for (int px = 0; px < size; ++px) {
-                const engine::Color32 m = maskAtlas->GetPixel32(x * size + px, y * size + py);
-                ASSERT_EQ(m.a, static_cast<uint8_t>(std::lround(mask.At(px, py) * 255.f))) << x << "," << y;
-                ASSERT_EQ(m.r, 255);
-                ASSERT_EQ(
-                    shadeAtlas->GetPixel32(x * size + px, y * size + py),
-                    shade[static_cast<size_t>(py) * static_cast<size_t>(size) + static_cast<size_t>(px)]);
+                const size_t k = at(x * size + px, y * size + py);
+                const engine::Color32 want =
+                    shade[static_cast<size_t>(py) * static_cast<size_t>(size) + static_cast<size_t>(px)];
+                wrong += maskBytes[k] != 255 ||
+                         maskBytes[k + 3] != static_cast<uint8_t>(std::lround(mask.At(px, py) * 255.f));
+                wrong += engine::Color32(shadeBytes[k], shadeBytes[k + 1], shadeBytes[k + 2],
+                                         shadeBytes[k + 3]) != want;
             }
+        EXPECT_EQ(wrong, 0) << "piece " << x << "," << y;
     }
 
     // And the whole atlas tiles the board in 8-bit alpha too.
-    const int m = s.margin();
+    const int m = s.margin(), t = s.tileSize();
     const int span = Tile::BGSize + 2 * m;
     std::vector<int> sum(static_cast<size_t>(span) * static_cast<size_t>(span), 0);
+    int* total = sum.data();
     for (int x = 0; x < n; ++x)
         for (int y = 0; y < n; ++y)
             for (int py = 0; py < size; ++py)
                 for (int px = 0; px < size; ++px)
-                    sum[static_cast<size_t>(y * s.tileSize() + py) * static_cast<size_t>(span) +
-                        static_cast<size_t>(x * s.tileSize() + px)] +=
-                        maskAtlas->GetPixel32(x * size + px, y * size + py).a;
+                    total[(y * t + py) * span + x * t + px] +=
+                        maskBytes[at(x * size + px, y * size + py) + 3];
     int bad = 0;
     for (int by = 0; by < span; ++by)
         for (int bx = 0; bx < span; ++bx) {
             const bool inside = bx >= m && bx < m + Tile::BGSize && by >= m && by < m + Tile::BGSize;
-            const int v = sum[static_cast<size_t>(by) * static_cast<size_t>(span) + static_cast<size_t>(bx)];
-            if (std::abs(v - (inside ? 255 : 0)) > 2) ++bad;
+            bad += std::abs(total[by * span + bx] - (inside ? 255 : 0)) > 2;
         }
     EXPECT_EQ(bad, 0);
 }

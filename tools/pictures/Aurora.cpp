@@ -29,23 +29,23 @@ void PaintAurora(Canvas& canvas, Rng& rng, int variant) {
         return std::exp(-d * d) * (0.5f + 0.5f * band.Fbm(x / 60.0f, y / 60.0f, 4));
     });
     canvas.Apply([&](float x, float y, Rgb p) { return y < horizon ? p + Hex(0x4a5a7a) * (0.35f * milky(x, y)) : p; });
-    scenery::Stars(canvas, rng, static_cast<int>(W * H / 300), 0, horizon, 1.0f);
+    scenery::Stars(canvas, rng, static_cast<int>(W * H / 650), 0, horizon, 0.9f);
 
     // Curtains of light: a glowing lower hem, rays rising from it, green at the hem and violet above.
     std::vector<Curtain> curtains;
     const int count = rng.Range(2, 3);
     const float palette = (variant % 3) * 0.33f + rng.Range(0.0f, 0.2f);
     for (int i = 0; i < count; ++i)
-        curtains.push_back({Noise(rng.Next()), Noise(rng.Next()), horizon * rng.Range(0.35f, 0.8f),
-                            H * rng.Range(0.06f, 0.16f), H * rng.Range(0.15f, 0.35f), palette + i * 0.15f,
-                            rng.Range(0.6f, 1.0f)});
+        curtains.push_back({Noise(rng.Next()), Noise(rng.Next()), horizon * rng.Range(0.45f, 0.8f),
+                            H * rng.Range(0.12f, 0.22f), H * rng.Range(0.18f, 0.4f), palette + i * 0.15f,
+                            rng.Range(0.8f, 1.2f)});
     const Rgb kHem[] = {Hex(0x3cff9a), Hex(0x40e0ff), Hex(0xff70c0), Hex(0x9aff60)};
     const Rgb kTop[] = {Hex(0x8a40ff), Hex(0x3a60ff), Hex(0xff4060), Hex(0x30c0ff)};
     std::vector<std::vector<float>> hems;
     for (const Curtain& c : curtains) {
         std::vector<float> hem(static_cast<size_t>(canvas.width()));
         for (int x = 0; x < canvas.width(); ++x)
-            hem[x] = c.base + c.amplitude * c.path.Fbm((x + 0.5f) / (W * 0.45f), c.hueShift * 10.0f, 3);
+            hem[x] = c.base + c.amplitude * c.path.Fbm((x + 0.5f) / (W * 0.3f), c.hueShift * 10.0f, 4);
         hems.push_back(std::move(hem));
     }
     for (int y = 0; y < static_cast<int>(horizon); ++y)
@@ -59,12 +59,14 @@ void PaintAurora(Canvas& canvas, Rng& rng, int variant) {
                 if (above < -0.15f || above > 1.3f) continue;
                 float fade = above < 0 ? std::exp(above * 25.0f) : std::exp(-above * 2.2f);
                 float ray = 0.55f + 0.45f * c.rays.Fbm(px / 7.0f + above * 2.0f, above * 0.8f, 2);
-                float k = fade * ray * ray * c.strength;
+                // Some stretches of a curtain blaze, others are faint.
+                float surge = 0.3f + 0.7f * Smoothstep(-0.35f, 0.4f, c.rays.Sample(px / 260.0f, 7.5f));
+                float k = fade * ray * ray * surge * c.strength;
                 int index = static_cast<int>(c.hueShift * 3.0f) & 3;
                 light += Mix(kHem[index], kTop[index], Smoothstep(0.0f, 1.0f, above)) * k;
             }
             Rgb& p = canvas.At(x, y);
-            p = p + light * 0.85f;
+            p = p + light * 1.25f;
         }
 
     // Snowy hills and dark pines below.
@@ -73,7 +75,7 @@ void PaintAurora(Canvas& canvas, Rng& rng, int variant) {
     Noise snow(rng.Next());
     canvas.FillPolygon(ridge, PixelShader([&](float x, float y) {
         float n = snow.Fbm(x / 50.0f, y / 25.0f, 4);
-        return Mix(Hex(0x1a2a4a), Hex(0x6a8ab8), 0.5f + 0.5f * n);
+        return Mix(Hex(0x3a5680), Hex(0xb8cce8), 0.5f + 0.6f * n);
     }));
     const bool lake = rng.Chance(0.55f);
     const float groundY = horizon + H * 0.06f;

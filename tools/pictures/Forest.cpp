@@ -36,18 +36,22 @@ void Trunk(Canvas& canvas, Rng& rng, float x, float baseY, float topY, float wid
 void PaintForest(Canvas& canvas, Rng& rng, int variant) {
     const float W = static_cast<float>(canvas.width()), H = static_cast<float>(canvas.height());
     const bool misty = (variant + rng.Int(2)) % 2 == 0;
-    const scenery::Stop sky[] = {{0.0f, misty ? Hex(0xf0d8b8) : Hex(0x7ab0e0)},
-                                 {1.0f, misty ? Hex(0xfff0d8) : Hex(0xf4e8c8)}};
-    const float ground = H * rng.Range(0.62f, 0.7f);
+    const scenery::Stop sky[] = {{0.0f, misty ? Hex(0xe8b890) : Hex(0x3a86d8)},
+                                 {1.0f, misty ? Hex(0xfff0d8) : Hex(0xe8f0e8)}};
+    const float ground = H * rng.Range(0.6f, 0.68f);
     scenery::SkyGradient(canvas, sky, 0, ground);
-    Rgb haze = misty ? Hex(0xf4dcc0) : Hex(0xe0e8e0);
+    scenery::Sun(canvas, W * rng.Range(0.2f, 0.8f), H * rng.Range(0.15f, 0.35f), H * 0.04f, Hex(0xfffbe8),
+                 Hex(0xffe0a0), 0.9f);
+    scenery::Clouds(canvas, rng, -H * 0.05f, ground, Hex(0xffffff), misty ? Hex(0xe0a080) : Hex(0xa8b8d0), 0.55f,
+                    H * 0.15f);
+    Rgb haze = misty ? Hex(0xf4d0b0) : Hex(0xd8e4e8);
     Noise litter(rng.Next());
     Field floor(canvas.width(), canvas.height(), 3, [&](float x, float y) { return litter.Fbm(x / 40.0f, y / 14.0f, 4); });
     canvas.Apply([&](float x, float y, Rgb p) {
         if (y < ground) return p;
         float near = (y - ground) / (H - ground);
         Rgb soil = Mix(Hex(0x7a3a12), Hex(0xe09a3a), 0.5f + 0.6f * floor(x, y));
-        return Mix(haze, soil, std::min(1.0f, 0.3f + near));
+        return Mix(haze, soil, 0.2f + 0.8f * Smoothstep(0.0f, 0.6f, near));
     });
 
     // Rows of trees from the misty distance to the front.
@@ -61,16 +65,17 @@ void PaintForest(Canvas& canvas, Rng& rng, int variant) {
         for (int k = 0; k < trees; ++k) {
             float x = (k + rng.Range(-0.4f, 0.4f)) * W / (trees - 1);
             float base = ground + (H - ground) * (0.05f + 0.6f * t) + rng.Range(0.0f, H * 0.03f);
-            float top = base - H * rng.Range(0.35f, 0.55f) * scale;
+            float top = base - H * rng.Range(0.6f, 0.85f) * scale;
             Rgb bark = Mix(Hex(0x3a2618), haze, fade);
             Trunk(canvas, rng, x, base, top + H * 0.1f * scale, H * 0.025f * scale, bark);
             // The crown: clusters of leaves, lit from the upper left.
             Rgb tone = kAutumn[rng.Int(std::size(kAutumn))];
-            int clusters = static_cast<int>(18 * scale) + 8;
+            int clusters = static_cast<int>(26 * scale) + 10;
+            const float spread = H * 0.14f * scale;
             for (int c = 0; c < clusters; ++c) {
-                float a = rng.Range(0.0f, 6.283f), d = rng.Range(0.0f, 1.0f);
-                float cx = x + std::cos(a) * d * H * 0.1f * scale, cy = top + H * 0.08f * scale + std::sin(a) * d * H * 0.09f * scale;
-                float cr = H * rng.Range(0.025f, 0.05f) * scale;
+                float a = rng.Range(0.0f, 6.283f), d = std::sqrt(rng.Uniform());
+                float cx = x + std::cos(a) * d * spread, cy = top + spread * 0.7f + std::sin(a) * d * spread * 0.9f;
+                float cr = H * rng.Range(0.02f, 0.045f) * scale;
                 Rgb c1 = rng.Chance(0.25f) ? kAutumn[rng.Int(std::size(kAutumn))] : tone;
                 float lit = 0.7f + 0.4f * std::clamp((x - cx) / (H * 0.1f * scale) * 0.5f + (top - cy) / (H * 0.1f) + 0.5f, 0.0f, 1.0f);
                 canvas.FillCircle(cx, cy, cr, PixelShader([&, c1, lit, fade, cx, cy, cr](float px, float py) {
@@ -79,6 +84,12 @@ void PaintForest(Canvas& canvas, Rng& rng, int variant) {
                     Rgb c = Shade(c1, lit * (0.85f + 0.25f * n) * (1.0f - 0.2f * rim));
                     return Mix(c, haze, fade);
                 }));
+                // Loose leaves round the cluster's edge.
+                for (int l = 0; l < 10; ++l) {
+                    float la = rng.Range(0.0f, 6.283f), ld = cr * rng.Range(0.8f, 1.25f);
+                    canvas.FillEllipse(cx + std::cos(la) * ld, cy + std::sin(la) * ld, 1.0f + cr * 0.12f,
+                                       0.6f + cr * 0.07f, la, Mix(Shade(c1, lit), haze, fade));
+                }
             }
         }
         if (r == 1) {

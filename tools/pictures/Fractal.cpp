@@ -1,5 +1,6 @@
 #include <cmath>
-#include <complex>
+#include <algorithm>
+#include <vector>
 
 #include "Noise.h"
 #include "Painters.h"
@@ -17,18 +18,20 @@ struct View {
 
 // Views chosen for detail across the whole frame (little flat outside and no large solid inside).
 const View kViews[] = {
-    {-0.743643887, 0.131825904, 0.0045, false, 0, 0, 500},   // seahorse valley
-    {-0.7453, 0.1127, 0.0065, false, 0, 0, 400},
-    {0.2850, 0.0100, 0.022, false, 0, 0, 400},               // elephant valley
+    {-0.743643887, 0.131825904, 0.0045, false, 0, 0, 500},  // seahorse valley
     {-1.25066, 0.02012, 0.0009, false, 0, 0, 500},
-    {-0.16070135, 1.0375665, 0.012, false, 0, 0, 400},
-    {-0.761574, -0.0847596, 0.0065, false, 0, 0, 500},      // spiral
-    {0.0, 0.0, 1.9, true, -0.8, 0.156, 300},
-    {0.0, 0.0, 2.1, true, 0.285, 0.01, 300},
-    {0.0, 0.0, 1.8, true, -0.70176, -0.3842, 300},
-    {0.0, 0.0, 2.0, true, -0.835, -0.2321, 300},
-    {0.0, 0.0, 1.4, true, -0.4, 0.6, 300},
-    {0.1, 0.0, 1.9, true, 0.355, 0.355, 300},
+    {-0.74529, 0.113075, 0.0006, false, 0, 0, 600},
+    {-0.10109636, 0.95628651, 0.004, false, 0, 0, 500},
+    {-0.7746806, -0.1374168, 0.0015, false, 0, 0, 600},
+    {-0.7435669, 0.1314023, 0.0022, false, 0, 0, 600},
+    {-0.235125, 0.827215, 0.00004, false, 0, 0, 800},
+    {0.0, 0.0, 1.1, true, 0.285, 0.01, 300},
+    {0.0, 0.0, 1.0, true, -0.70176, -0.3842, 300},
+    {0.0, 0.0, 1.1, true, -0.835, -0.2321, 300},
+    {0.0, 0.0, 1.0, true, -0.4, 0.6, 300},
+    {0.1, 0.0, 1.2, true, 0.355, 0.355, 300},
+    {0.0, 0.0, 1.1, true, 0.37, -0.1, 300},
+    {0.0, 0.0, 1.1, true, -0.54, 0.54, 300},
 };
 
 }  // namespace
@@ -48,36 +51,85 @@ void PaintFractal(Canvas& canvas, Rng& rng, int variant) {
         {{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {2.0f, 1.0f, 0.0f}, {0.5f, 0.20f, 0.25f}},
     };
     const CosinePalette& palette = palettes[rng.Int(std::size(palettes))];
-    const float cycle = rng.Range(0.025f, 0.06f), phase = rng.Uniform();
+    const float cycles = rng.Range(2.0f, 4.0f), phase = rng.Uniform();
     const bool fourFold = rng.Chance(0.5f);
-    canvas.Apply([&](float px, float py, Rgb) {
-        double u = (px - W * 0.5) * scale, v = (py - H * 0.5) * scale;
-        double x = view.cx + u * ca - v * sa, y = view.cy + u * sa + v * ca;
-        double zr = view.julia ? x : 0.0, zi = view.julia ? y : 0.0;
-        double cr = view.julia ? view.jx : x, ci = view.julia ? view.jy : y;
-        int n = 0;
-        double r2 = zr * zr + zi * zi;
-        float stripe = 0.0f, trap = 1e9f;
-        for (; n < view.iterations && r2 < 1e4; ++n) {
-            double t = zr * zr - zi * zi + cr;
-            zi = 2.0 * zr * zi + ci;
-            zr = t;
-            r2 = zr * zr + zi * zi;
-            // Running averages that texture the outside and the inside alike.
-            double inv = 1.0 / std::max(r2, 1e-300);
-            double s2 = 2.0 * zr * zi * inv, c2 = (zr * zr - zi * zi) * inv;
-            stripe += 0.5f + 0.5f * static_cast<float>(fourFold ? 2.0 * s2 * c2 : s2);
-            trap = std::min(trap, static_cast<float>(std::fabs(zr * zi)));
+
+    // First the escape counts (smoothed) and texture averages of every pixel ...
+    struct Orbit {
+        float smooth;  // negative inside the set
+        float stripe;
+        float trap;
+        float turn;
+    };
+    std::vector<Orbit> orbits(static_cast<size_t>(W) * H);
+    for (int py = 0; py < H; ++py)
+        for (int px = 0; px < W; ++px) {
+            double u = (px + 0.5 - W * 0.5) * scale, v = (py + 0.5 - H * 0.5) * scale;
+            double x = view.cx + u * ca - v * sa, y = view.cy + u * sa + v * ca;
+            double zr = view.julia ? x : 0.0, zi = view.julia ? y : 0.0;
+            double cr = view.julia ? view.jx : x, ci = view.julia ? view.jy : y;
+            int n = 0;
+            double r2 = zr * zr + zi * zi;
+            float stripe = 0.0f, trap = 1e9f;
+            for (; n < view.iterations && r2 < 1e4; ++n) {
+                double t = zr * zr - zi * zi + cr;
+                zi = 2.0 * zr * zi + ci;
+                zr = t;
+                r2 = zr * zr + zi * zi;
+                // Running averages that texture the outside and the inside alike.
+                double inv = 1.0 / std::max(r2, 1e-300);
+                double s2 = 2.0 * zr * zi * inv, c2 = (zr * zr - zi * zi) * inv;
+                stripe += 0.5f + 0.5f * static_cast<float>(fourFold ? 2.0 * s2 * c2 : s2);
+                trap = std::min(trap, static_cast<float>(std::fabs(zr * zi)));
+            }
+            Orbit& o = orbits[static_cast<size_t>(py) * W + px];
+            o.stripe = stripe / std::max(n, 1);
+            o.trap = std::sqrt(trap);
+            o.turn = static_cast<float>(std::atan2(zi, zr)) / 6.2831853f;
+            o.smooth = n >= view.iterations ? -1.0f : n + 1.0f - static_cast<float>(std::log2(std::log(r2) * 0.5));
         }
-        if (n >= view.iterations) {
-            float k = std::sqrt(trap);
-            return palette(0.6f + k * 3.0f + phase) * (0.25f + 0.5f * k);
+    // ... then colours spread evenly over the counts that occur (a histogram), so calm outer
+    // regions get as many colours as the busy edge.
+    float lo = 1e9f, hi = -1e9f;
+    for (const Orbit& o : orbits)
+        if (o.smooth >= 0) {
+            lo = std::min(lo, o.smooth);
+            hi = std::max(hi, o.smooth);
         }
-        float smooth = n + 1.0f - static_cast<float>(std::log2(std::log(r2) * 0.5));
-        float avg = stripe / std::max(n, 1);
-        Rgb c = palette(smooth * cycle + phase + 0.1f * avg);
-        return c * (0.65f + 0.45f * avg);
-    });
+    constexpr int kBins = 2048;
+    std::vector<float> cdf(kBins + 1, 0.0f);
+    const float binScale = hi > lo ? kBins / (hi - lo) : 0.0f;
+    size_t outside = 0;
+    for (const Orbit& o : orbits)
+        if (o.smooth >= 0) {
+            cdf[std::min(kBins - 1, static_cast<int>((o.smooth - lo) * binScale)) + 1] += 1.0f;
+            ++outside;
+        }
+    for (int i = 1; i <= kBins; ++i) cdf[i] += cdf[i - 1];
+    for (float& c : cdf) c /= std::max<size_t>(outside, 1);
+    auto rank = [&](float smooth) {
+        float b = (smooth - lo) * binScale;
+        int i = std::clamp(static_cast<int>(b), 0, kBins - 1);
+        return Lerp(cdf[i], cdf[i + 1], b - i);
+    };
+    for (int py = 0; py < H; ++py)
+        for (int px = 0; px < W; ++px) {
+            const Orbit& o = orbits[static_cast<size_t>(py) * W + px];
+            Rgb c;
+            if (o.smooth < 0) {
+                // Inside: the angle the orbit settles at, which turns smoothly across each bulb.
+                c = palette(0.5f + o.turn + o.trap * 2.0f + phase) * (0.35f + 0.4f * o.trap);
+            } else {
+                c = palette(rank(o.smooth) * cycles + phase + 0.08f * o.stripe) * (0.7f + 0.4f * o.stripe);
+                // Contour lines of the count where it changes slowly.
+                const Orbit& right = orbits[static_cast<size_t>(py) * W + std::min(px + 1, W - 1)];
+                const Orbit& down = orbits[static_cast<size_t>(std::min(py + 1, H - 1)) * W + px];
+                float grad = std::fabs(right.smooth - o.smooth) + std::fabs(down.smooth - o.smooth);
+                float contour = 0.5f + 0.5f * std::cos(o.smooth * 3.14159f);
+                c = c * (1.0f - 0.18f * contour * Smoothstep(0.6f, 0.15f, grad));
+            }
+            canvas.At(px, py) = c;
+        }
 }
 
 }  // namespace pictures

@@ -121,28 +121,31 @@ void PaintGeometric(Canvas& canvas, Rng& rng, int variant) {
             return Shade(c, std::clamp(shade, 0.6f, 1.3f));
         });
     } else if (kind == 3) {
-        // Low-poly: small triangles over a smooth colour field.
-        const float s = std::min(W, H) / rng.Range(22.0f, 30.0f);
-        Noise field(rng.Next());
-        Field hue(canvas.width(), canvas.height(), 6, [&](float x, float y) { return field.Fbm(x / (W * 0.4f), y / (H * 0.4f), 3); });
+        // Squares of concentric rings, each its own set of colours, a little off centre.
+        const float s = std::min(W, H) / rng.Range(4.0f, 6.0f);
+        Noise wobble(rng.Next());
         canvas.Apply([&](float x, float y, Rgb) {
-            int j = static_cast<int>(std::floor(y / s));
-            float v = y / s - j;
-            float shift = (j & 1) ? 0.5f : 0.0f;
-            float ux = x / s + shift;
-            int i = static_cast<int>(std::floor(ux));
-            float u = ux - i;
-            bool upper = u + v < 1.0f;
-            bool flip = ((i + j) & 1) != 0;
-            if (flip) upper = u - v > 0.0f;
-            float cx = (i + (upper ? 0.33f : 0.66f) - shift) * s, cy = (j + (upper ? 0.33f : 0.66f)) * s;
-            float t = 0.5f + 0.5f * hue(cx, cy);
-            int k = static_cast<int>(t * 4.0f);
-            Rgb c = Mix(pal[k % 5], pal[(k + 1) % 5], Fract(t * 4.0f));
-            uint32_t id = Cells::Id(i * 2 + upper, j, salt);
-            c = Shade(c, 0.85f + 0.3f * ((id & 255) / 255.0f));
-            float edge = flip ? std::min({u, 1.0f - v, std::fabs(u - v) * 0.7f}) : std::min({v, u, std::fabs(1.0f - u - v) * 0.7f});
-            return Mix(Shade(c, 0.8f), c, Smoothstep(0.0f, 0.04f, edge));
+            int i = static_cast<int>(std::floor(x / s)), j = static_cast<int>(std::floor(y / s));
+            uint32_t id = Cells::Id(i, j, salt);
+            float ox = ((id >> 4) % 64 / 64.0f - 0.5f) * 0.2f, oy = ((id >> 10) % 64 / 64.0f - 0.5f) * 0.2f;
+            float u = x / s - i - 0.5f - ox, v = y / s - j - 0.5f - oy;
+            float r = std::sqrt(u * u + v * v) * (1.0f + 0.04f * wobble.Sample(x / 30.0f, y / 30.0f));
+            int rings = 4 + (id % 4);
+            float t = r / 0.46f * rings;
+            int ring = static_cast<int>(t);
+            Rgb c;
+            if (ring >= rings) {
+                c = pal[(id >> 16) % 5];
+                c = halftone(c, x, y, 1.0f);
+            } else {
+                c = pal[(ring * 3 + id) % 5];
+                if (((id >> 20) + ring) % 5 == 0) c = Mix(c, Rgb{1, 1, 1}, 0.35f);
+                // Brush-soft edges between rings, as if painted.
+                float edge = std::min(t - ring, ring + 1.0f - t) * 0.46f / rings * s;
+                c = Mix(Shade(c, 0.75f), c, Smoothstep(0.0f, 2.0f, edge));
+            }
+            float border = std::min(std::min(x / s - i, i + 1.0f - x / s), std::min(y / s - j, j + 1.0f - y / s)) * s;
+            return Mix(Shade(pal[0], 0.4f), c, Smoothstep(1.0f, 2.5f, border));
         });
     } else {
         // Truchet tiles: quarter arcs joined into endless ribbons.

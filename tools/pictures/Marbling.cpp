@@ -41,7 +41,7 @@ void PaintMarbling(Canvas& canvas, Rng& rng, int variant) {
         int rings = rng.Chance(0.3f) ? rng.Range(2, 4) : 1;
         for (int k = 0; k < rings; ++k) {
             float r = size * rng.Range(0.03f, 0.09f);
-            steps.push_back({Step::Drop, x, y, r, rng.Int(6), 0, 0, 0, 0, 0, 0});
+            steps.push_back({Step::Drop, x, y, r, rng.Chance(0.15f) ? 5 : rng.Int(5), 0, 0, 0, 0, 0, 0});
             covered += 3.14159f * r * r;
         }
     }

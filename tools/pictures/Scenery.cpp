@@ -76,7 +76,7 @@ void Stars(Canvas& canvas, Rng& rng, int count, float y0, float y1, float bright
         canvas.FillCircle(x, y, size, tint, a, Blend::Add);
         if (size > 1.2f) {
             canvas.Glow(x, y, size * 6.0f, tint, 0.25f * a);
-            if (rng.Chance(0.4f)) {
+            if (rng.Chance(0.15f)) {
                 float l = size * rng.Range(5.0f, 9.0f);
                 canvas.StrokeLine({x - l, y}, {x + l, y}, 0.8f, tint, 0.5f * a, Blend::Add);
                 canvas.StrokeLine({x, y - l}, {x, y + l}, 0.8f, tint, 0.5f * a, Blend::Add);

@@ -225,10 +225,16 @@ void PaintNebula(Canvas& canvas, Rng& rng, int variant) {
                             {Hex(0x2affc0), Hex(0x2a5aff)}, {Hex(0xff4a4a), Hex(0xffd04a)},
                             {Hex(0xc04aff), Hex(0x4affea)}};
     const auto& pair = pairs[(variant + rng.Int(5)) % 5];
-    const bool galaxy = variant % 3 == 2 || rng.Chance(0.2f);
+    const bool galaxy = variant % 3 == 2;
     if (!galaxy) {
-        NebulaClouds(canvas, rng, pair[0], pair[1], 1.1f, std::min(W, H) * rng.Range(0.28f, 0.4f));
-        NebulaClouds(canvas, rng, Mix(pair[1], Rgb{1, 1, 1}, 0.3f), pair[0], 0.4f, std::min(W, H) * 0.15f);
+        NebulaClouds(canvas, rng, pair[0], pair[1], 1.5f, std::min(W, H) * rng.Range(0.28f, 0.4f));
+        NebulaClouds(canvas, rng, Mix(pair[1], Rgb{1, 1, 1}, 0.3f), pair[0], 0.5f, std::min(W, H) * 0.15f);
+        // The glowing heart of the cloud, lit by young stars inside it.
+        float hx = W * rng.Range(0.3f, 0.7f), hy = H * rng.Range(0.3f, 0.7f);
+        canvas.Apply([&](float x, float y, Rgb p) {
+            float d2 = ((x - hx) * (x - hx) + (y - hy) * (y - hy)) / (W * H * 0.12f);
+            return p * (0.75f + 0.9f * std::exp(-d2)) + Mix(pair[0], Rgb{1, 1, 1}, 0.5f) * (0.12f * std::exp(-d2 * 3.0f));
+        });
     } else {
         // A spiral galaxy: logarithmic arms of stars and gas round a bright core.
         NebulaClouds(canvas, rng, pair[1], pair[0], 0.25f, std::min(W, H) * 0.3f);
@@ -240,14 +246,22 @@ void PaintNebula(Canvas& canvas, Rng& rng, int variant) {
             float dx = x - cx, dy = (y - cy) / tilt;
             float r = std::sqrt(dx * dx + dy * dy) / R;
             float theta = std::atan2(dy, dx);
-            float arm = std::cos(arms * (theta - spin - 2.2f * std::log(r + 0.05f)));
-            float density = Smoothstep(0.2f, 1.0f, arm) * std::exp(-r * 2.2f);
-            float n = 0.5f + 0.5f * clumps.Fbm(x / 25.0f, y / 25.0f, 4);
-            Rgb c = Mix(pair[0], Hex(0xa0c0ff), Smoothstep(0.1f, 0.6f, r)) * (density * (0.6f + 0.9f * n) * 1.4f);
+            float arm = std::cos(arms * (theta - spin - 3.2f * std::log(r + 0.05f)));
+            float density = Smoothstep(0.35f, 1.0f, arm) * std::exp(-r * 1.8f) + 0.3f * std::exp(-r * 3.0f);
+            float n = 0.5f + 0.5f * clumps.Fbm(x / 18.0f, y / 18.0f, 4);
+            Rgb c = Mix(pair[0], Hex(0xa0c0ff), Smoothstep(0.1f, 0.6f, r)) * (density * (0.5f + 1.0f * n) * 1.4f);
             c = c + Hex(0xfff0d0) * (std::exp(-r * 9.0f) * 1.5f);
-            float lane = Smoothstep(0.3f, 0.7f, clumps.Ridged(x / 40.0f, y / 40.0f, 3)) * density;
+            float lane = Smoothstep(0.3f, 0.7f, clumps.Ridged(x / 30.0f, y / 30.0f, 3)) * density;
             return p + c * (1.0f - 0.6f * lane);
         });
+        // Clusters of young stars strung along the arms.
+        for (int i = 0; i < 5000; ++i) {
+            float r = std::pow(rng.Uniform(), 0.7f) * 1.1f;
+            float theta = spin + 3.2f * std::log(r + 0.05f) + (rng.Int(arms) * 6.2831853f + rng.Range(-0.35f, 0.35f)) / arms;
+            float x = cx + std::cos(theta) * r * R, y = cy + std::sin(theta) * r * R * tilt;
+            canvas.FillCircle(x, y, rng.Range(0.4f, 1.3f), Mix(Hex(0xc8dcff), pair[0], rng.Uniform() * 0.5f),
+                              rng.Range(0.4f, 1.0f), Blend::Add);
+        }
     }
     scenery::Stars(canvas, rng, static_cast<int>(W * H / 200), 0, H, 1.0f);
     // A few bright stars, their light spiking across the frame.
