@@ -82,7 +82,6 @@ TEST(TileCreateCurve, MapsEachTemplatePointAsTheEdgeRequires) {
         Kind kind;
         Vector2 (*map)(Vector2);
     };
-    const float t = kT;
     const Case cases[] = {
         {Dir::UP, Kind::POS,
          [](Vector2 p) {
@@ -117,7 +116,6 @@ TEST(TileCreateCurve, MapsEachTemplatePointAsTheEdgeRequires) {
              return Vector2{p.y, p.x};
          }},
     };
-    (void)t;
     for (const Case& c : cases) {
         const std::vector<Vector2> before = kCurve;
         const std::vector<Vector2> edge = Tile::CreateCurve(c.dir, c.kind, kCurve, kT);

@@ -105,10 +105,11 @@ void PaintDesert(Canvas& canvas, Rng& rng, int variant) {
         if (i == dunes - 2 && rng.Chance(0.6f)) {
             float x0 = rng.Range(0.1f, 0.6f) * W;
             int camels = rng.Range(3, 6);
+            const float s = H * rng.Range(0.035f, 0.05f);
             for (int c = 0; c < camels; ++c) {
-                float x = x0 + c * H * 0.05f;
+                float x = x0 + c * s * 2.6f;
                 int xi = std::clamp(static_cast<int>(x), 0, static_cast<int>(crest.size()) - 1);
-                Camel(canvas, x, crest[xi] + 2.0f, H * 0.025f, Shade(light.sandShade, 0.35f));
+                Camel(canvas, x, crest[xi] + s * 0.1f, s, Shade(light.sandShade, 0.3f));
             }
         }
     }

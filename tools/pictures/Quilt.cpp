@@ -47,7 +47,7 @@ void PaintQuilt(Canvas& canvas, Rng& rng, int variant) {
     const Rgb* fabric = kFabric[(variant + rng.Int(4)) % 4];
     const float block = std::min(W, H) / rng.Range(6.0f, 9.0f);
     const uint32_t salt = static_cast<uint32_t>(rng.Next());
-    const float printScale = block * rng.Range(0.06f, 0.1f);
+    const float printScale = block * rng.Range(0.08f, 0.12f);
     Noise weave(rng.Next());
     Noise wrinkle(rng.Next());
     canvas.Apply([&](float x, float y, Rgb) {

@@ -120,14 +120,17 @@ void PaintStainedGlass(Canvas& canvas, Rng& rng, int variant) {
         });
         return;
     }
-    // Three lancet windows in a stone wall, diamond quarries round a medallion.
-    const int lancets = 3;
-    const float gap = W * 0.05f;
+    // Lancet windows in a stone wall, quarries round a medallion.
+    const int lancets = rng.Range(2, 4);
+    const float gap = W * rng.Range(0.03f, 0.06f);
     const float lw = (W - gap * (lancets + 1)) / lancets;
     const float top = H * 0.08f, bottom = H * 0.95f;
     const float q = std::min(W, H) * rng.Range(0.035f, 0.05f);
     Cells medallion(rng.Next(), std::min(W, H) * 0.045f, 0.9f);
     const int fam2 = (family + 1) % 4;
+    const bool diamonds = rng.Chance(0.6f);
+    const float medalFraction = rng.Range(0.3f, 0.48f);
+    const float medalY = rng.Range(0.35f, 0.6f);
     canvas.Apply([&](float x, float y, Rgb) {
         int i = static_cast<int>((x - gap * 0.5f) / (lw + gap));
         i = std::clamp(i, 0, lancets - 1);
@@ -144,16 +147,17 @@ void PaintStainedGlass(Canvas& canvas, Rng& rng, int variant) {
             Rgb s = stone(x, y);
             return Mix(kLead, s, Smoothstep(0.0f, leadWidth * 3.0f, -inside));
         }
-        float my = top + (bottom - top) * 0.5f;
+        float my = top + (bottom - top) * medalY;
         float md = std::sqrt((x - mid) * (x - mid) + (y - my) * (y - my));
-        float medR = lw * 0.42f;
+        float medR = lw * medalFraction;
         if (md < medR) {
             CellHit hit = medallion.At(x, y);
             return glass(GlassColour(hit.id, fam2), x, y, std::min(hit.edge, medR - md));
         }
-        float u = (x - mid + y) / q, v = (x - mid - y) / q;
+        // Diamond quarries, or upright squares in some windows.
+        float u = diamonds ? (x - mid + y) / q : (x - mid) / q, v = diamonds ? (x - mid - y) / q : y / q;
         float fu = u - std::floor(u), fv = v - std::floor(v);
-        float lead = std::min(std::min(fu, 1.0f - fu), std::min(fv, 1.0f - fv)) * q * 0.7071f;
+        float lead = std::min(std::min(fu, 1.0f - fu), std::min(fv, 1.0f - fv)) * q * (diamonds ? 0.7071f : 1.0f);
         lead = std::min(std::min(lead, inside), std::fabs(md - medR));
         uint32_t id = Cells::Id(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), 99);
         Rgb base = (id % 7 == 0) ? GlassColour(id, family) : Mix(Hex(0xe8e0c0), GlassColour(id, family), 0.25f);

@@ -69,6 +69,51 @@ void Weed(Canvas& canvas, Rng& rng, float x, float y, float h, Rgb c) {
     }
 }
 
+void Jellyfish(Canvas& canvas, Rng& rng, float x, float y, float s, Rgb colour) {
+    canvas.Glow(x, y, s * 3.5f, colour, 0.25f);
+    for (int t = 0; t < 7; ++t) {
+        float tx = x + (t - 3) * s * 0.22f, phase = rng.Range(0.0f, 6.28f), len = s * rng.Range(1.5f, 3.0f);
+        std::vector<Vec2> tentacle;
+        for (int i = 0; i <= 16; ++i) {
+            float k = i / 16.0f;
+            tentacle.push_back({tx + std::sin(k * 7.0f + phase) * s * 0.15f * k, y + s * 0.3f + len * k});
+        }
+        canvas.StrokePolyline(tentacle, std::max(1.0f, s * 0.04f), colour, 0.55f, Blend::Add);
+    }
+    std::vector<Vec2> bell;
+    for (int i = 0; i <= 30; ++i) {
+        float a = 3.14159f + 3.14159f * i / 30.0f;
+        bell.push_back({x + std::cos(a) * s, y + std::sin(a) * s * 0.8f});
+    }
+    for (int i = 0; i <= 12; ++i)
+        bell.push_back({x + s - 2.0f * s * i / 12.0f, y + s * 0.3f + std::sin(i * 1.6f) * s * 0.08f});
+    canvas.FillPolygon(bell, PixelShader([=](float px, float py) {
+        float d = std::sqrt((px - x) * (px - x) + (py - y + s * 0.3f) * (py - y + s * 0.3f)) / s;
+        return Mix(Mix(colour, Rgb{1, 1, 1}, 0.6f), colour, Smoothstep(0.0f, 1.0f, d));
+    }), 0.75f, Blend::Add);
+}
+
+void Kelp(Canvas& canvas, Rng& rng, float x, float bottom, float top, Rgb colour) {
+    std::vector<Vec2> stem;
+    float phase = rng.Range(0.0f, 6.28f), sway = (bottom - top) * rng.Range(0.04f, 0.08f);
+    for (int i = 0; i <= 40; ++i) {
+        float t = i / 40.0f;
+        stem.push_back({x + std::sin(t * 5.0f + phase) * sway * t, bottom - (bottom - top) * t});
+    }
+    canvas.StrokePolyline(stem, 3.0f, Shade(colour, 0.7f));
+    // Blades off the stem, each with a float at its base.
+    for (size_t i = 2; i < stem.size(); i += 2) {
+        float side = (i / 2) % 2 ? 1.0f : -1.0f;
+        float len = (bottom - top) * rng.Range(0.05f, 0.09f);
+        float a = side > 0 ? -0.5f : 3.14159f + 0.5f;
+        canvas.FillEllipse(stem[i].x + std::cos(a) * len * 0.5f, stem[i].y + std::sin(a) * len * 0.5f, len * 0.5f,
+                           len * 0.14f, a, PixelShader([=](float, float py) {
+                               return Shade(colour, 0.8f + 0.3f * std::sin(py * 0.2f));
+                           }));
+        canvas.FillCircle(stem[i].x, stem[i].y, 2.5f, Mix(colour, Hex(0xe0c060), 0.5f));
+    }
+}
+
 }  // namespace
 
 void PaintUnderwater(Canvas& canvas, Rng& rng, int variant) {
@@ -76,7 +121,39 @@ void PaintUnderwater(Canvas& canvas, Rng& rng, int variant) {
     const Rgb tops[] = {Hex(0x48cae4), Hex(0x4cc9f0), Hex(0x56cfe1)};
     const Rgb deeps[] = {Hex(0x023e8a), Hex(0x03045e), Hex(0x0b525b)};
     const int mood = (variant + rng.Int(3)) % 3;
+    const int scene = (variant + rng.Int(2)) % 3;  // 0 reef, 1 kelp forest, 2 the deep at night
     const scenery::Stop water[] = {{0.0f, tops[mood]}, {0.55f, Mix(tops[mood], deeps[mood], 0.6f)}, {1.0f, deeps[mood]}};
+    if (scene == 2) {
+        const scenery::Stop night[] = {{0.0f, Hex(0x0a2a4a)}, {0.5f, Hex(0x041428)}, {1.0f, Hex(0x01050e)}};
+        scenery::SkyGradient(canvas, night, 0, H);
+        Noise murk(rng.Next());
+        Field cloud(canvas.width(), canvas.height(), 4, [&](float x, float y) { return murk.Fbm(x / 160.0f, y / 160.0f, 4); });
+        canvas.Apply([&](float x, float y, Rgb p) { return p + Hex(0x0a3a5a) * (0.35f * Smoothstep(-0.2f, 0.6f, cloud(x, y))); });
+        // Glowing specks drifting in the dark.
+        const Rgb glows[] = {Hex(0x40e0ff), Hex(0xff60d0), Hex(0x80ff90), Hex(0xffb040), Hex(0xa070ff)};
+        for (int i = 0; i < static_cast<int>(W * H / 600); ++i)
+            canvas.FillCircle(rng.Range(0.0f, W), rng.Range(0.0f, H), rng.Range(0.4f, 1.6f), glows[rng.Int(5)],
+                              rng.Range(0.3f, 0.9f), Blend::Add);
+        struct Jelly { float x, y, s; };
+        std::vector<Jelly> jellies;
+        for (int i = rng.Range(6, 14); i > 0; --i)
+            jellies.push_back({rng.Range(0.05f, 0.95f) * W, rng.Range(0.05f, 0.75f) * H, H * rng.Range(0.02f, 0.08f)});
+        std::sort(jellies.begin(), jellies.end(), [](const Jelly& l, const Jelly& r) { return l.s < r.s; });
+        for (const Jelly& j : jellies) Jellyfish(canvas, rng, j.x, j.y, j.s, glows[rng.Int(5)]);
+        // Anglers' lures and the dark reef below.
+        Noise rock(rng.Next());
+        auto bed = scenery::Ridge(canvas, rock, H * 0.88f, H * 0.06f, 1.0f / (W * 0.25f), 4, true);
+        canvas.FillPolygon(bed, PixelShader([&](float x, float y) {
+            return Hex(0x0a1420) * (0.8f + 0.6f * rock.Fbm(x / 20.0f, y / 20.0f, 3));
+        }));
+        for (int i = 0; i < 20; ++i) {
+            float x = rng.Range(0.0f, W), y = H * rng.Range(0.88f, 1.0f);
+            Rgb c = glows[rng.Int(5)];
+            canvas.StrokeLine({x, y}, {x + rng.Range(-10.0f, 10.0f), y - H * rng.Range(0.03f, 0.08f)}, 2.0f, Shade(c, 0.5f));
+            canvas.Glow(x, y - H * 0.06f, H * 0.02f, c, 0.6f);
+        }
+        return;
+    }
     scenery::SkyGradient(canvas, water, 0, H);
     // Caustics and god rays from the surface.
     Noise caustic(rng.Next());
@@ -102,6 +179,13 @@ void PaintUnderwater(Canvas& canvas, Rng& rng, int variant) {
     for (int i = 0; i < rng.Range(20, 45); ++i)
         Fish(canvas, rng, sx + rng.Range(-0.25f, 0.25f) * W, sy + rng.Range(-0.1f, 0.1f) * H, H * 0.012f, schoolLeft,
              0.55f, tops[mood]);
+    if (scene == 1) {
+        for (int i = 0; i < rng.Range(9, 16); ++i) {
+            float depth = rng.Uniform();
+            Rgb c = Mix(Mix(Hex(0x6a8a1a), Hex(0xb08a2a), rng.Uniform()), tops[mood], 0.5f * (1.0f - depth));
+            Kelp(canvas, rng, rng.Range(0.0f, W), H * 1.02f, H * rng.Range(-0.1f, 0.3f), c);
+        }
+    }
     // The sea floor: sand with ripples, then the reef.
     Noise sand(rng.Next());
     const float floorY = H * rng.Range(0.72f, 0.8f);

@@ -28,7 +28,7 @@ using pictures::PicturePlan;
 
 namespace {
 
-constexpr int kJpegQuality = 80;
+constexpr int kJpegQuality = 76;
 constexpr int kSheetThumb = 112;
 constexpr int kSheetColumns = 18;
 
