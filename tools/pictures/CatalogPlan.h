@@ -42,6 +42,8 @@ public:
     // Drawn at their native size in a 1080-wide layout, so they fit with a margin.
     static constexpr int kBannerWidth = 960;
     static constexpr int kBannerHeight = 400;
+    // Pictures are stored as JPEG at this quality: detail survives, the set stays small.
+    static constexpr int kJpegQuality = 76;
 
     static const CatalogPlan& Standard();
 

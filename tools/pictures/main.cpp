@@ -28,7 +28,6 @@ using pictures::PicturePlan;
 
 namespace {
 
-constexpr int kJpegQuality = 76;
 constexpr int kSheetThumb = 112;
 constexpr int kSheetColumns = 18;
 
@@ -103,6 +102,7 @@ void RemoveStale(const fs::path& folder, const std::set<std::string>& keep) {
 struct Outcome {
     size_t bytes = 0;
     float flattest = 0;
+    double seconds = 0;
     bool ok = false;
 };
 
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     engine::sdl::InstallSdlImageCodec();
     // The first encode initialises the JPEG library; do it before the workers share it.
     std::vector<uint8_t> probe(4, 255);
-    engine::sdl::EncodeJPEG(1, 1, probe, kJpegQuality);
+    engine::sdl::EncodeJPEG(1, 1, probe, pictures::CatalogPlan::kJpegQuality);
 
     const pictures::CatalogPlan& plan = pictures::CatalogPlan::Standard();
     std::vector<PicturePlan> all = plan.Pictures();
@@ -144,10 +144,12 @@ int main(int argc, char** argv) {
     auto worker = [&] {
         for (size_t i = next++; i < work.size(); i = next++) {
             const PicturePlan& p = work[i];
+            const auto begun = std::chrono::steady_clock::now();
             pictures::Canvas canvas = pictures::PaintPicture(p.theme, p.seed, p.variant, p.width, p.height);
             std::vector<uint8_t> rgba = canvas.ToRgba8();
-            std::vector<uint8_t> jpeg = engine::sdl::EncodeJPEG(p.width, p.height, rgba, kJpegQuality);
+            std::vector<uint8_t> jpeg = engine::sdl::EncodeJPEG(p.width, p.height, rgba, pictures::CatalogPlan::kJpegQuality);
             Outcome& o = outcomes[i];
+            o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
             o.bytes = jpeg.size();
             o.flattest = pictures::FlattestPatch(rgba, p.width, p.height, 60, 30);
             o.ok = !jpeg.empty() && WriteFile(options->out / p.RelativePath(), jpeg);
@@ -173,9 +175,9 @@ int main(int argc, char** argv) {
         }
         bytes += outcomes[i].bytes;
         if (options->verbose)
-            std::printf("%-10s %-13s %4zu KB  calmest patch %.1f\n", work[i].fileName.c_str(),
+            std::printf("%-10s %-13s %4zu KB %5.0f ms  calmest patch %.1f\n", work[i].fileName.c_str(),
                         std::string(pictures::ThemeName(work[i].theme)).c_str(), outcomes[i].bytes / 1024,
-                        outcomes[i].flattest);
+                        outcomes[i].seconds * 1000.0, outcomes[i].flattest);
         if (outcomes[i].flattest < outcomes[flattest].flattest) flattest = i;
     }
     if (sheet) {
