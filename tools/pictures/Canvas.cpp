@@ -211,16 +211,23 @@ void Canvas::FillRect(float x0, float y0, float x1, float y1, const Ink& ink, fl
 }
 
 void Canvas::Glow(float cx, float cy, float r, Rgb colour, float intensity) {
-    int ix0 = std::max(0, static_cast<int>(cx - r)), ix1 = std::min(width_ - 1, static_cast<int>(cx + r) + 1);
-    int iy0 = std::max(0, static_cast<int>(cy - r)), iy1 = std::min(height_ - 1, static_cast<int>(cy + r) + 1);
-    float inv = 1.0f / std::max(r, 1e-3f);
-    for (int y = iy0; y <= iy1; ++y)
+    if (r <= 0.0f) return;
+    const float inv2 = 1.0f / (r * r);
+    const int iy0 = std::max(0, static_cast<int>(cy - r)), iy1 = std::min(height_ - 1, static_cast<int>(cy + r) + 1);
+    for (int y = iy0; y <= iy1; ++y) {
+        float dy = y + 0.5f - cy;
+        float span2 = r * r - dy * dy;
+        if (span2 <= 0.0f) continue;
+        float span = std::sqrt(span2);
+        int ix0 = std::max(0, static_cast<int>(cx - span)), ix1 = std::min(width_ - 1, static_cast<int>(cx + span) + 1);
         for (int x = ix0; x <= ix1; ++x) {
-            float d = Length(x + 0.5f - cx, y + 0.5f - cy) * inv;
-            if (d >= 1.0f) continue;
-            float f = (1.0f - d) * (1.0f - d);
-            At(x, y) += colour * (f * intensity);
+            float dx = x + 0.5f - cx;
+            // Falls off with the square of the distance: soft at the centre, gone at r.
+            float k = 1.0f - (dx * dx + dy * dy) * inv2;
+            if (k <= 0.0f) continue;
+            At(x, y) += colour * (k * k * k * intensity);
         }
+    }
 }
 
 void Canvas::BoxPass(int radius, bool horizontal) {

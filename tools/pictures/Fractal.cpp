@@ -24,7 +24,6 @@ const View kViews[] = {
     {-0.10109636, 0.95628651, 0.004, false, 0, 0, 500},
     {-0.7746806, -0.1374168, 0.0015, false, 0, 0, 600},
     {-0.7435669, 0.1314023, 0.0022, false, 0, 0, 600},
-    {-0.235125, 0.827215, 0.00004, false, 0, 0, 800},
     {0.0, 0.0, 1.1, true, 0.285, 0.01, 300},
     {0.0, 0.0, 1.0, true, -0.70176, -0.3842, 300},
     {0.0, 0.0, 1.1, true, -0.835, -0.2321, 300},
@@ -71,17 +70,32 @@ void PaintFractal(Canvas& canvas, Rng& rng, int variant) {
             int n = 0;
             double r2 = zr * zr + zi * zi;
             float stripe = 0.0f, trap = 1e9f;
+            // An orbit that comes back to where it was is caught in a cycle: inside, stop early.
+            double savedR = zr, savedI = zi;
+            int period = 8;
+            bool cycled = false;
             for (; n < view.iterations && r2 < 1e4; ++n) {
                 double t = zr * zr - zi * zi + cr;
                 zi = 2.0 * zr * zi + ci;
                 zr = t;
                 r2 = zr * zr + zi * zi;
                 // Running averages that texture the outside and the inside alike.
-                double inv = 1.0 / std::max(r2, 1e-300);
-                double s2 = 2.0 * zr * zi * inv, c2 = (zr * zr - zi * zi) * inv;
-                stripe += 0.5f + 0.5f * static_cast<float>(fourFold ? 2.0 * s2 * c2 : s2);
+                float inv = 1.0f / std::max(static_cast<float>(r2), 1e-30f);
+                float s2 = 2.0f * static_cast<float>(zr * zi) * inv;
+                float c2 = static_cast<float>(zr * zr - zi * zi) * inv;
+                stripe += 0.5f + 0.5f * (fourFold ? 2.0f * s2 * c2 : s2);
                 trap = std::min(trap, static_cast<float>(std::fabs(zr * zi)));
+                if (std::fabs(zr - savedR) + std::fabs(zi - savedI) < 1e-13) {
+                    cycled = true;
+                    break;
+                }
+                if (n == period) {
+                    savedR = zr;
+                    savedI = zi;
+                    period *= 2;
+                }
             }
+            if (cycled) n = view.iterations;
             Orbit& o = orbits[static_cast<size_t>(py) * W + px];
             o.stripe = stripe / std::max(n, 1);
             o.trap = std::sqrt(trap);

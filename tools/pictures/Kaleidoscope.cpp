@@ -33,7 +33,7 @@ void PaintKaleidoscope(Canvas& canvas, Rng& rng, int variant) {
         float u = r * std::cos(a), v = r * std::sin(a);
         // The picture inside the mirrors: coloured shards tumbling over swirling colour.
         CellHit hit = shards.At(u + size, v + size);
-        float n = flow.Fbm(u / (size * 0.18f), v / (size * 0.18f), 4);
+        float n = flow.Fbm(u / (size * 0.18f), v / (size * 0.18f), 3);
         float t = phase + r / size * 1.4f + 0.35f * n + ((hit.id & 255) / 255.0f) * 0.35f;
         Rgb c = palette(t);
         float rings = 0.5f + 0.5f * std::cos(r / size * 60.0f + 6.0f * petals.Sample(u / 90.0f, v / 90.0f));

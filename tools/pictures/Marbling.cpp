@@ -15,7 +15,8 @@ struct Step {
     float x, y, r;       // drop centre and radius
     int ink;
     float nx, ny;        // normal of comb lines / wave
-    float spacing, shift, falloff, phase;  // a comb's phase 1 means alternate tines pull back
+    float spacing, shift, falloff, phase;  // falloff: log of the pull kept per pixel from a tine;
+                                           // a comb's phase 1 means alternate tines pull back
 };
 
 const Rgb kInks[][6] = {
@@ -36,11 +37,11 @@ void PaintMarbling(Canvas& canvas, Rng& rng, int variant) {
     // First the stone pattern: drops enough to cover the whole bath, some dropped in the same
     // place again for rings.
     float covered = 0.0f;
-    while (covered < 1.6f * W * H) {
+    while (covered < 1.15f * W * H) {
         float x = rng.Range(-0.05f, 1.05f) * W, y = rng.Range(-0.05f, 1.05f) * H;
         int rings = rng.Chance(0.3f) ? rng.Range(2, 4) : 1;
         for (int k = 0; k < rings; ++k) {
-            float r = size * rng.Range(0.03f, 0.09f);
+            float r = size * rng.Range(0.05f, 0.13f);
             steps.push_back({Step::Drop, x, y, r, rng.Chance(0.15f) ? 5 : rng.Int(5), 0, 0, 0, 0, 0, 0});
             covered += 3.14159f * r * r;
         }
@@ -51,7 +52,7 @@ void PaintMarbling(Canvas& canvas, Rng& rng, int variant) {
     for (int p = 0; p < passes; ++p) {
         float a = angle + p * 1.5708f;
         steps.push_back({Step::Comb, 0, 0, 0, 0, std::cos(a), std::sin(a), size * rng.Range(0.05f, 0.1f),
-                         size * rng.Range(0.05f, 0.12f), rng.Range(0.96f, 0.985f), p == 0 ? 1.0f : 0.0f});
+                         size * rng.Range(0.05f, 0.12f), std::log(rng.Range(0.96f, 0.985f)), p == 0 ? 1.0f : 0.0f});
     }
     if (rng.Chance(0.7f))
         steps.push_back({Step::Wave, 0, 0, 0, 0, std::cos(angle + 0.3f), std::sin(angle + 0.3f),
@@ -73,13 +74,15 @@ void PaintMarbling(Canvas& canvas, Rng& rng, int variant) {
             if (s.kind == Step::Drop) {
                 float dx = px - s.x, dy = py - s.y;
                 float d2 = dx * dx + dy * dy;
-                if (d2 < s.r * s.r) {
+                float r2 = s.r * s.r;
+                if (d2 < r2) {
                     ink = s.ink;
                     rim = s.r - std::sqrt(d2);
                     break;
                 }
-                float k = std::sqrt(1.0f - s.r * s.r / d2);
-                rim = std::min(rim, std::sqrt(d2) - s.r);
+                // The edge line only matters within a few pixels of the drop.
+                if (d2 < (s.r + 3.0f) * (s.r + 3.0f)) rim = std::min(rim, std::sqrt(d2) - s.r);
+                float k = std::sqrt(1.0f - r2 / d2);
                 px = s.x + dx * k;
                 py = s.y + dy * k;
             } else if (s.kind == Step::Comb) {
@@ -88,7 +91,7 @@ void PaintMarbling(Canvas& canvas, Rng& rng, int variant) {
                 float t = across / s.spacing;
                 float nearest = std::round(t);
                 float d = std::fabs(t - nearest) * s.spacing;
-                float move = s.shift * std::pow(s.falloff, d);
+                float move = s.shift * std::exp(d * s.falloff);
                 // A combing pass with alternate tines going back (phase 1) makes chevrons.
                 if (s.phase > 0.5f && static_cast<int>(nearest) % 2 != 0) move = -move;
                 px -= -s.ny * move;

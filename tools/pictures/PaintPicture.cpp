@@ -27,11 +27,12 @@ constexpr ThemeEntry kThemes[kThemeCount] = {
     {"underwater", PaintUnderwater, 0.8f},
 };
 
-// Lights brighter than white roll off instead of clipping, so a sun's glow keeps its gradient.
+// Lights brighter than white roll off instead of clipping, so a sun's glow keeps its gradient, and
+// stop a little short of white so the texture laid over them still shows.
 float RollOff(float v) {
-    constexpr float kKnee = 0.85f;
+    constexpr float kKnee = 0.8f, kTop = 0.96f;
     if (v <= kKnee) return std::max(v, 0.0f);
-    return kKnee + (1.0f - kKnee) * (1.0f - std::exp(-(v - kKnee) / (1.0f - kKnee)));
+    return kKnee + (kTop - kKnee) * (1.0f - std::exp(-(v - kKnee) / (kTop - kKnee)));
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kBlock = 30;             // half a piece-sized patch
 constexpr float kWantedDetail = 5.5f;  // brightness spread (0..255) every patch should have
-constexpr float kNoiseSpread = 0.2f;   // standard deviation of the 3-octave noise below
 
 // How much texture each block still lacks: for every 60-pixel window (2 × 2 blocks), the spread it
 // misses; a block takes the largest shortfall of the windows it belongs to.
@@ -68,15 +67,28 @@ void AddSurfaceTexture(Canvas& canvas, Rng& rng, float strength) {
     // A soft mottling a few pieces wide: paint on canvas. Where the picture is calm, a grain of
     // brush marks strong enough to match a piece by.
     const float scale = 1.0f / 22.0f;
-    Field mottle(canvas.width(), canvas.height(), 4, [&](float x, float y) { return noise.Fbm(x * scale, y * scale, 3); });
+    Field mottle(canvas.width(), canvas.height(), 4, [&](float x, float y) {
+        return noise.Fbm(x * scale, y * scale, 3) * 0.06f * strength + fine.Sample(x / 6.0f, y / 6.0f) * 0.01f;
+    });
+    Field brush(canvas.width(), canvas.height(), 2, [&](float x, float y) { return grain.Fbm(x / 7.0f, y / 5.0f, 3); });
+    // How much the marks vary, measured, so the shortfall is made up exactly.
+    double sum = 0, sum2 = 0;
+    int samples = 0;
+    for (float y = 0.5f; y < canvas.height(); y += 7.3f)
+        for (float x = 0.5f; x < canvas.width(); x += 7.3f) {
+            double v = brush(x, y);
+            sum += v;
+            sum2 += v * v;
+            ++samples;
+        }
+    const float spread = std::max(0.05f, static_cast<float>(std::sqrt(sum2 / samples - (sum / samples) * (sum / samples))));
     canvas.Apply([&](float x, float y, Rgb p) {
-        float m = mottle(x, y) * 0.06f * strength + fine.Sample(x / 6.0f, y / 6.0f) * 0.01f;
-        p = p * (1.0f + m);
+        p = p * (1.0f + mottle(x, y));
         float missing = needAt(x - kBlock * 0.5f, y - kBlock * 0.5f);
         if (missing > 0.05f) {
             // Lifted a little so the marks still show on black instead of clipping away.
-            float marks = grain.Fbm(x / 7.0f, y / 5.0f, 3);
-            float amount = missing / (kNoiseSpread * 255.0f);
+            float marks = brush(x, y);
+            float amount = missing / (spread * 255.0f);
             p = p + Rgb{1, 1, 1} * ((marks + 0.25f) * amount) + p * (marks * amount);
         }
         return p;
