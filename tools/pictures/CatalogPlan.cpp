@@ -37,6 +37,10 @@ const Entry kCollections[] = {
 
 const char* const kBannerTypes[] = {"6", "7", "9", "15", "22"};
 
+// A banner is the collection's shop window: its composition is picked, not left to the draw
+// (for the stars, a ringed giant rather than a bare moon).
+int BannerVariant(const std::string& type) { return type == "9" ? 10 : std::stoi(type); }
+
 // The remote pictures the selection scene preloads at start-up: 1_1..1_8, 2_1..2_5, 3_1..3_6, 4_1..4_4.
 const int kPreloadedStore[] = {8, 5, 6, 4};
 
@@ -118,8 +122,8 @@ std::vector<PicturePlan> CatalogPlan::Pictures() const {
         for (const TypePlan& t : types_)
             if (t.type == type) {
                 std::string fileName = type + "_banner";
-                out.push_back({type, fileName, t.theme, std::stoi(type), true, true, kBannerWidth, kBannerHeight,
-                               SeedOf(fileName)});
+                out.push_back({type, fileName, t.theme, BannerVariant(type), true, true, kBannerWidth,
+                               kBannerHeight, SeedOf(fileName)});
             }
     }
     return out;

@@ -101,15 +101,16 @@ void PaintCity(Canvas& canvas, Rng& rng, int variant) {
         if (rng.Chance(0.6f)) {
             float deck = ground + (H - ground) * rng.Range(0.15f, 0.3f);
             canvas.FillRect(0, deck - H * 0.012f, W, deck, dusk.near);
-            for (float px = rng.Range(0.0f, 80.0f); px < W; px += H * 0.25f) {
-                std::vector<Vec2> arch;
-                for (int i = 0; i <= 20; ++i) {
+            // Arches under the deck, piers going down into the water.
+            const float span = H * 0.25f, rise = (H - deck) * 0.45f;
+            for (float px = -rng.Range(0.0f, span); px < W; px += span) {
+                std::vector<Vec2> masonry = {{px, deck - 1.0f}, {px + span, deck - 1.0f}};
+                for (int i = 20; i >= 0; --i) {
                     float u = i / 20.0f;
-                    arch.push_back({px + u * H * 0.25f, deck + (H - deck) * 0.6f * std::sin(3.14159f * u)});
+                    masonry.push_back({px + u * span, deck + rise * (1.0f - std::sin(3.14159f * u)) + H * 0.008f});
                 }
-                arch.push_back({px + H * 0.25f, deck});
-                arch.push_back({px, deck});
-                canvas.StrokePolyline(std::span<const Vec2>(arch.data(), 21), H * 0.012f, dusk.near);
+                canvas.FillPolygon(masonry, dusk.near);
+                canvas.FillRect(px - H * 0.012f, deck + rise, px + H * 0.012f, H + 2.0f, dusk.near);
             }
             for (float lx = 10.0f; lx < W; lx += H * 0.06f) {
                 canvas.StrokeLine({lx, deck - H * 0.012f}, {lx, deck - H * 0.04f}, 1.5f, dusk.near);

@@ -98,8 +98,9 @@ void PaintHarbour(Canvas& canvas, Rng& rng, int variant) {
     const float light = evening ? 0.8f : 1.0f;
     const float quay = H * rng.Range(0.62f, 0.72f);
     scenery::SkyGradient(canvas, evening ? eve : day, 0, quay * 0.6f);
-    scenery::Clouds(canvas, rng, -H * 0.05f, quay * 0.5f, Hex(0xffffff), evening ? Hex(0xb07a8a) : Hex(0xb0c0d8),
+    scenery::Clouds(canvas, rng, -H * 0.05f, quay * 0.7f, Hex(0xffffff), evening ? Hex(0xb07a8a) : Hex(0xb0c0d8),
                     rng.Range(0.4f, 0.6f), H * 0.18f);
+    scenery::Streaks(canvas, rng, quay * 0.35f, quay * 0.75f, evening ? Hex(0xffd0b0) : Hex(0xffffff), 0.3f);
     scenery::Birds(canvas, rng, rng.Range(3, 8), 0, H * 0.05f, W, H * 0.3f, Hex(0x3a3a4a), H * 0.012f);
 
     // A green hill behind the town, houses climbing it in rows.

@@ -40,7 +40,7 @@ void PaintMountains(Canvas& canvas, Rng& rng, int variant) {
 
     Noise gully(rng.Next());
     Field gullies(canvas.width(), canvas.height(), 2,
-                  [&](float x, float y) { return gully.Ridged(x / 90.0f, y / 55.0f, 4); });
+                  [&](float x, float y) { return gully.Ridged(x / 55.0f, y / 130.0f, 5); });
     Noise snowNoise(rng.Next());
     const int ranges = 3;
     for (int i = 0; i < ranges; ++i) {
@@ -50,30 +50,46 @@ void PaintMountains(Canvas& canvas, Rng& rng, int variant) {
         float amplitude = H * (0.42f - 0.14f * t) * rng.Range(0.8f, 1.1f);
         float frequency = 1.0f / (W * rng.Range(0.5f, 0.8f));
         float offset = rng.Range(0.0f, 50.0f);
+        // A range: overlapping peaks with straight flanks, roughened by a little noise.
+        struct Peak {
+            float x, top, slope;
+        };
+        std::vector<Peak> peaks;
+        for (float px = -W * 0.1f; px < W * 1.1f; px += W * rng.Range(0.12f, 0.3f))
+            peaks.push_back({px, base - amplitude * rng.Range(0.45f, 1.0f), rng.Range(0.5f, 1.1f)});
         std::vector<float> crest(static_cast<size_t>(canvas.width()) + 1);
-        float top = H;
         for (int x = 0; x <= canvas.width(); ++x) {
-            crest[x] = scenery::RidgeY(canvas, ridge, static_cast<float>(x), base, amplitude, frequency, 5, true, offset);
-            top = std::min(top, crest[x]);
+            float y = base + amplitude * 0.2f;
+            for (const Peak& p : peaks) y = std::min(y, p.top + p.slope * std::fabs(x - p.x));
+            crest[x] = y + amplitude * 0.08f * (ridge.Ridged(x * frequency * 6.0f + offset, 1.3f, 4) - 0.5f);
         }
-        auto outline = scenery::Ridge(canvas, ridge, base, amplitude, frequency, 5, true, offset);
+        std::vector<Vec2> outline;
+        for (int x = 0; x <= canvas.width(); x += 2) outline.push_back({static_cast<float>(x), crest[x]});
         float bottom = horizon + H * 0.05f;
-        outline[outline.size() - 2].y = bottom;
-        outline[outline.size() - 1].y = bottom;
-        Rgb rock = Mix(mood.rock, mood.haze, 0.6f * (1.0f - t));
-        Rgb snowLight = Mix(mood.snowLight, mood.haze, 0.3f * (1.0f - t));
-        Rgb snowShade = Mix(mood.snowShade, mood.haze, 0.4f * (1.0f - t));
-        float snowLine = top + (bottom - top) * rng.Range(0.35f, 0.55f);
-        canvas.FillPolygon(outline, PixelShader([&, rock, snowLight, snowShade, snowLine](float x, float y) {
-            int xi = std::clamp(static_cast<int>(x), 0, static_cast<int>(crest.size()) - 2);
-            float slope = crest[xi + 1] - crest[xi];
+        outline.push_back({W + 2.0f, bottom});
+        outline.push_back({-2.0f, bottom});
+        Rgb rock = Mix(mood.rock, mood.haze, 0.55f * (1.0f - t));
+        Rgb meadow = Mix(Mix(mood.forest, mood.rock, 0.4f), mood.haze, 0.5f * (1.0f - t));
+        Rgb snowLight = Mix(mood.snowLight, mood.haze, 0.25f * (1.0f - t));
+        Rgb snowShade = Mix(mood.snowShade, mood.haze, 0.35f * (1.0f - t));
+        const float snowDepth = rng.Range(0.14f, 0.3f);
+        const float lightFromLeft = rng.Chance(0.5f) ? 1.0f : -1.0f;
+        const int last = static_cast<int>(crest.size()) - 1;
+        canvas.FillPolygon(outline, PixelShader([&, rock, meadow, snowLight, snowShade, snowDepth, lightFromLeft,
+                                                 bottom, last](float x, float y) {
+            int xi = std::clamp(static_cast<int>(x), 0, last);
+            // Which way the mountainside faces, from the crest's slope over a few dozen pixels.
+            float face = (crest[std::min(xi + 14, last)] - crest[std::max(xi - 14, 0)]) / 28.0f;
             float g = gullies(x, y);
-            // Faces turned to the light are brighter; gullies carve both.
-            float light = std::clamp(0.65f - slope * 0.6f + (g - 0.5f) * 0.9f, 0.15f, 1.2f);
-            float below = y - crest[xi];
-            float snowy = Smoothstep(snowLine + 40.0f * snowNoise.Fbm(x / 60.0f, y / 40.0f, 3), snowLine - 30.0f,
-                                     y) * Smoothstep(-0.1f, 0.35f, g + 0.25f - below / 900.0f);
-            Rgb stone = rock * (0.55f + 0.55f * light);
+            // Relief: gullies and spurs lit on the side towards the sun.
+            float relief = (gullies(x - 3.0f, y) - gullies(x + 3.0f, y)) * lightFromLeft;
+            float light = std::clamp(0.62f + 0.55f * face * lightFromLeft + relief * 3.0f + (g - 0.5f) * 0.3f, 0.12f, 1.15f);
+            float rel = (y - crest[xi]) / std::max(bottom - crest[xi], 1.0f);
+            float n = snowNoise.Fbm(x / 45.0f, y / 30.0f, 3);
+            float snowy = Smoothstep(snowDepth + 0.08f + 0.1f * n, snowDepth - 0.06f + 0.1f * n, rel);
+            // Snow lingers longer in the gullies.
+            snowy = std::max(snowy, Smoothstep(0.62f, 0.8f, g) * Smoothstep(snowDepth * 2.2f, snowDepth, rel));
+            Rgb stone = Mix(rock, meadow, Smoothstep(0.45f, 0.95f, rel)) * (0.5f + 0.6f * light);
             Rgb snow = Mix(snowShade, snowLight, std::clamp(light, 0.0f, 1.0f));
             return Mix(stone, snow, snowy);
         }));

@@ -6,16 +6,6 @@ namespace pictures {
 
 namespace {
 
-uint32_t Hash(int x, int y, uint32_t seed) {
-    uint32_t h = seed ^ (static_cast<uint32_t>(x) * 0x8DA6B343u) ^ (static_cast<uint32_t>(y) * 0xD8163841u);
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    h *= 0x297A2D39u;
-    h ^= h >> 15;
-    return h;
-}
-
 // Eight unit-ish directions, so the lattice has no favourite axis.
 constexpr float kGx[8] = {1.0f, -1.0f, 0.0f, 0.0f, 0.7071f, -0.7071f, 0.7071f, -0.7071f};
 constexpr float kGy[8] = {0.0f, 0.0f, 1.0f, -1.0f, 0.7071f, 0.7071f, -0.7071f, -0.7071f};
@@ -24,8 +14,25 @@ float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
 }  // namespace
 
+Noise::Noise(uint64_t seed) {
+    for (int i = 0; i < 256; ++i) perm_[i] = static_cast<uint8_t>(i);
+    // Fisher-Yates with a splitmix sequence: the same shuffle for the same seed everywhere.
+    uint64_t state = seed;
+    for (int i = 255; i > 0; --i) {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        int j = static_cast<int>(z % static_cast<uint64_t>(i + 1));
+        uint8_t t = perm_[i];
+        perm_[i] = perm_[j];
+        perm_[j] = t;
+    }
+    for (int i = 0; i < 256; ++i) perm_[256 + i] = perm_[i];
+}
+
 float Noise::Gradient(int ix, int iy, float fx, float fy) const {
-    uint32_t h = Hash(ix, iy, seed_) & 7u;
+    unsigned h = perm_[perm_[ix & 255] + (iy & 255)] & 7u;
     return kGx[h] * fx + kGy[h] * fy;
 }
 

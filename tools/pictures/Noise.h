@@ -8,7 +8,7 @@ namespace pictures {
 // Fbm sums octaves of it, each at twice the frequency and `gain` times the weight.
 class Noise {
 public:
-    explicit Noise(uint64_t seed) : seed_(static_cast<uint32_t>(seed ^ (seed >> 32))) {}
+    explicit Noise(uint64_t seed);
 
     float Sample(float x, float y) const;
     float Fbm(float x, float y, int octaves, float gain = 0.5f) const;
@@ -19,7 +19,8 @@ public:
 
 private:
     float Gradient(int ix, int iy, float fx, float fy) const;
-    uint32_t seed_;
+    // A shuffled lattice: which gradient each lattice point gets (repeats every 256 units).
+    uint8_t perm_[512];
 };
 
 }  // namespace pictures

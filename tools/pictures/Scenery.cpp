@@ -31,7 +31,7 @@ void Clouds(Canvas& canvas, Rng& rng, float y0, float y1, Rgb light, Rgb shade, 
     Field density(canvas.width(), canvas.height(), 4, [&](float x, float y) {
         if (y < y0 - 40 || y > y1 + 40) return 0.0f;
         float band = Smoothstep(y0 - 30, y0 + (y1 - y0) * 0.25f, y) * (1.0f - Smoothstep(y1 - (y1 - y0) * 0.3f, y1 + 30, y));
-        float n = 0.5f + 0.5f * noise.Fbm(x * fx, y * fy, 5);
+        float n = 0.5f + 1.1f * noise.Fbm(x * fx, y * fy, 5);
         return band * Smoothstep(1.0f - cover, 1.0f - cover + 0.28f, n);
     });
     const float lift = scale * 0.06f;

@@ -70,7 +70,7 @@ void AddSurfaceTexture(Canvas& canvas, Rng& rng, float strength) {
     Field mottle(canvas.width(), canvas.height(), 4, [&](float x, float y) {
         return noise.Fbm(x * scale, y * scale, 3) * 0.06f * strength + fine.Sample(x / 6.0f, y / 6.0f) * 0.01f;
     });
-    Field brush(canvas.width(), canvas.height(), 2, [&](float x, float y) { return grain.Fbm(x / 7.0f, y / 5.0f, 3); });
+    Field brush(canvas.width(), canvas.height(), 2, [&](float x, float y) { return grain.Fbm(x / 11.0f, y / 6.0f, 3); });
     // How much the marks vary, measured, so the shortfall is made up exactly.
     double sum = 0, sum2 = 0;
     int samples = 0;

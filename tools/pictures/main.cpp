@@ -10,9 +10,9 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -89,14 +89,28 @@ bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     return !error;
 }
 
+// Names the generator writes: <type>_<name or "banner">.jpg, the type and name in digits.
+bool IsPictureName(const std::string& file) {
+    auto digits = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    size_t underscore = file.find('_'), dot = file.rfind('.');
+    if (underscore == std::string::npos || dot == std::string::npos || dot < underscore) return false;
+    std::string_view view(file);
+    std::string_view type = view.substr(0, underscore), name = view.substr(underscore + 1, dot - underscore - 1);
+    std::string_view extension = view.substr(dot + 1);
+    return digits(type) && (digits(name) || name == "banner") && (extension == "jpg" || extension == "png");
+}
+
 // Pictures left from an older catalog would be served as if they were still in it.
 void RemoveStale(const fs::path& folder, const std::set<std::string>& keep) {
-    static const std::regex kPictureName(R"(\d+_(\d+|banner)\.(jpg|png))");
     std::error_code error;
+    std::vector<fs::path> stale;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         std::string name = entry.path().filename().string();
-        if (std::regex_match(name, kPictureName) && !keep.contains(name)) fs::remove(entry.path(), error);
+        if (IsPictureName(name) && !keep.contains(name)) stale.push_back(entry.path());
     }
+    for (const fs::path& path : stale) fs::remove(path, error);
 }
 
 struct Outcome {
