@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/backend/sdl/SdlImageCodec.h"
@@ -31,8 +31,12 @@ constexpr int kPatch = 60;
 constexpr double kFlatPatch = 3.0;
 
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(file.tellg()));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 // The calmest 60 × 60 patch of a picture, on a grid of half-patch steps.
@@ -104,7 +108,8 @@ TEST_F(PicturesTest, TheCatalogHasTheTypesCategoriesAndCollectionsTheScreensNeed
     // first run assigns up to 62 dates.
     EXPECT_GE(config_.images.size(), 64u);
     std::set<std::string> types;
-    for (const ImageConfig& entry : config_.images) EXPECT_TRUE(types.insert(entry.type).second) << entry.type;
+    for (const ImageConfig& entry : config_.images)
+        EXPECT_TRUE(types.insert(entry.type).second) << entry.type;
 
     std::vector<CategoryEntry> entries = Config::ParseCategories(config_.categorie);
     ASSERT_GE(entries.size(), 28u) << "20 categories and at least 8 collections";
@@ -119,9 +124,11 @@ TEST_F(PicturesTest, TheCatalogHasTheTypesCategoriesAndCollectionsTheScreensNeed
     }
     // The collection list shows these types with a banner: they must be collections.
     for (const std::string banner : {"6", "7", "9", "15", "22"}) {
-        auto at = std::find_if(entries.begin(), entries.end(), [&](const CategoryEntry& e) { return e.type == banner; });
+        auto at = std::find_if(entries.begin(), entries.end(),
+                               [&](const CategoryEntry& e) { return e.type == banner; });
         ASSERT_NE(at, entries.end()) << "banner type " << banner;
-        EXPECT_GE(at - entries.begin(), Config::kMainCategoryCount) << "banner type " << banner << " is a category";
+        EXPECT_GE(at - entries.begin(), Config::kMainCategoryCount)
+            << "banner type " << banner << " is a category";
     }
     // Stored progress is keyed by addresses built on this; it must be the one the game assumes.
     EXPECT_EQ(config_.imageBaseUrl, Config::kDefaultImageBaseUrl);
@@ -155,7 +162,8 @@ TEST_F(PicturesTest, EveryPictureIsWhereItsLoaderLooks) {
 TEST_F(PicturesTest, EveryTypeHasACoverAndTheBannerTypesHaveBanners) {
     std::set<std::string> fileNames;
     for (const ImageData& picture : pictures_) fileNames.insert(picture.fileName);
-    for (const ImageConfig& entry : config_.images) EXPECT_TRUE(fileNames.contains(entry.type + "_1")) << entry.type;
+    for (const ImageConfig& entry : config_.images)
+        EXPECT_TRUE(fileNames.contains(entry.type + "_1")) << entry.type;
     for (const std::string type : {"6", "7", "9", "15", "22"}) {
         std::vector<fs::path> files = FilesNamed("Sprites", type + "_banner");
         ASSERT_EQ(files.size(), 1u) << type;
@@ -192,11 +200,12 @@ TEST_F(PicturesTest, PicturesAreFullSizeJpegsWithDetailEverywhere) {
 
 TEST_F(PicturesTest, NoTwoPicturesAreAlike) {
     std::set<uint64_t> seeds;
-    std::map<uint64_t, std::string> contents;
+    std::map<size_t, std::string> contents;
     for (const PicturePlan& p : CatalogPlan::Standard().Pictures()) {
         EXPECT_TRUE(seeds.insert(p.seed).second) << p.fileName;
         std::vector<uint8_t> bytes = ReadBytes(root_ / p.RelativePath());
-        uint64_t hash = pictures::Rng::HashName(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        size_t hash = std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         auto [at, fresh] = contents.emplace(hash, p.fileName);
         EXPECT_TRUE(fresh) << p.fileName << " has the same file as " << at->second;
     }
@@ -215,15 +224,13 @@ TEST(PicturePainters, PaintTheSamePixelsEveryTime) {
 }
 
 TEST_F(PicturesTest, TheWrittenFileIsWhatThePainterPaints) {
-    engine::sdl::InstallSdlImageCodec();
-    for (const PicturePlan& p : CatalogPlan::Standard().Pictures()) {
-        if (p.fileName != "5_1") continue;
-        pictures::Canvas canvas = pictures::PaintPicture(p.theme, p.seed, p.variant, p.width, p.height);
-        std::vector<uint8_t> jpeg = engine::sdl::EncodeJPEG(p.width, p.height, canvas.ToRgba8(), CatalogPlan::kJpegQuality);
-        EXPECT_EQ(jpeg, ReadBytes(root_ / p.RelativePath()));
-        return;
-    }
-    FAIL() << "5_1 is not in the plan";
+    std::vector<PicturePlan> plan = CatalogPlan::Standard().Pictures();
+    auto p = std::find_if(plan.begin(), plan.end(), [](const PicturePlan& e) { return e.fileName == "5_1"; });
+    ASSERT_NE(p, plan.end());
+    pictures::Canvas canvas = pictures::PaintPicture(p->theme, p->seed, p->variant, p->width, p->height);
+    std::vector<uint8_t> jpeg =
+        engine::sdl::EncodeJPEG(p->width, p->height, canvas.ToRgba8(), CatalogPlan::kJpegQuality);
+    EXPECT_EQ(jpeg, ReadBytes(root_ / p->RelativePath()));
 }
 
 }  // namespace

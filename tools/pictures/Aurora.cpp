@@ -28,7 +28,8 @@ void PaintAurora(Canvas& canvas, Rng& rng, int variant) {
         float d = (y - bandY - (x - W * 0.5f) * std::tan(bandAngle)) / (H * 0.12f);
         return std::exp(-d * d) * (0.5f + 0.5f * band.Fbm(x / 60.0f, y / 60.0f, 4));
     });
-    canvas.Apply([&](float x, float y, Rgb p) { return y < horizon ? p + Hex(0x4a5a7a) * (0.35f * milky(x, y)) : p; });
+    canvas.Apply(
+        [&](float x, float y, Rgb p) { return y < horizon ? p + Hex(0x4a5a7a) * (0.35f * milky(x, y)) : p; });
     scenery::Stars(canvas, rng, static_cast<int>(W * H / 650), 0, horizon, 0.9f);
 
     // Curtains of light: a glowing lower hem, rays rising from it, green at the hem and violet above.
@@ -74,9 +75,9 @@ void PaintAurora(Canvas& canvas, Rng& rng, int variant) {
     auto ridge = scenery::Ridge(canvas, hill, horizon, H * 0.08f, 1.0f / (W * 0.5f), 4, rng.Chance(0.5f));
     Noise snow(rng.Next());
     canvas.FillPolygon(ridge, PixelShader([&](float x, float y) {
-        float n = snow.Fbm(x / 50.0f, y / 25.0f, 4);
-        return Mix(Hex(0x3a5680), Hex(0xb8cce8), 0.5f + 0.6f * n);
-    }));
+                           float n = snow.Fbm(x / 50.0f, y / 25.0f, 4);
+                           return Mix(Hex(0x3a5680), Hex(0xb8cce8), 0.5f + 0.6f * n);
+                       }));
     const bool lake = rng.Chance(0.55f);
     const float groundY = horizon + H * 0.06f;
     if (lake) {
@@ -105,8 +106,8 @@ void PaintAurora(Canvas& canvas, Rng& rng, int variant) {
         canvas.FillRect(x + s * 0.2f, y - s * 0.7f, x + s * 0.7f, y - s * 0.3f, Hex(0xffd080));
         for (int k = 0; k < 14; ++k) {
             float tx = rng.Range(0.0f, W), ty = rng.Range(groundY + H * 0.1f, H);
-            scenery::Pine(canvas, tx, ty, H * 0.08f * (ty - groundY) / (H - groundY) + H * 0.03f, Hex(0x081424),
-                          Hex(0x6a8ab8));
+            scenery::Pine(canvas, tx, ty, H * 0.08f * (ty - groundY) / (H - groundY) + H * 0.03f,
+                          Hex(0x081424), Hex(0x6a8ab8));
         }
     }
 }

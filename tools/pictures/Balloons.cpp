@@ -10,9 +10,9 @@ namespace pictures {
 
 namespace {
 
-const Rgb kFabrics[] = {Hex(0xe63946), Hex(0xf4a261), Hex(0xe9c46a), Hex(0x2a9d8f), Hex(0x264653),
-                        Hex(0x8338ec), Hex(0x3a86ff), Hex(0xff006e), Hex(0xfb5607), Hex(0xffbe0b),
-                        Hex(0x06d6a0), Hex(0xffffff)};
+const Rgb kFabrics[] = {Hex(0xe63946), Hex(0xf4a261), Hex(0xe9c46a), Hex(0x2a9d8f),
+                        Hex(0x264653), Hex(0x8338ec), Hex(0x3a86ff), Hex(0xff006e),
+                        Hex(0xfb5607), Hex(0xffbe0b), Hex(0x06d6a0), Hex(0xffffff)};
 
 struct Balloon {
     float x, y, r;
@@ -40,20 +40,24 @@ void PaintBalloon(Canvas& canvas, Rng& rng, const Balloon& b, float haze, Rgb ha
         float v = -1.0f + 2.45f * i / 40.0f;
         outline.push_back({b.x - halfWidth(v), b.y + v * r});
     }
-    canvas.FillPolygon(outline, PixelShader([&, a, c2, band, gores, zigzag](float x, float y) {
-        float v = (y - b.y) / r;
-        float hw = std::max(halfWidth(v), 1.0f);
-        float u = std::clamp((x - b.x) / hw, -1.0f, 1.0f);
-        float angle = std::asin(u);  // across the gores, as if around a globe
-        int gore = static_cast<int>(std::floor((angle / 3.14159f + 0.5f) * gores));
-        Rgb c = (gore & 1) ? a : c2;
-        float bandEdge = 0.15f + (zigzag ? 0.08f * std::fabs(std::fmod((angle / 3.14159f + 0.5f) * gores * 2.0f, 2.0f) - 1.0f) : 0.0f);
-        if (std::fabs(v - 0.2f) < bandEdge) c = band;
-        float light = 0.55f + 0.5f * std::clamp(-u * 0.6f - v * 0.5f + 0.3f, 0.0f, 1.0f);
-        float seam = std::fabs(std::fmod((angle / 3.14159f + 0.5f) * gores, 1.0f) - 0.5f);
-        light *= 0.9f + 0.1f * Smoothstep(0.5f, 0.4f, seam);
-        return Mix(c * light, hazeColour, haze);
-    }));
+    canvas.FillPolygon(
+        outline, PixelShader([&, a, c2, band, gores, zigzag](float x, float y) {
+            float v = (y - b.y) / r;
+            float hw = std::max(halfWidth(v), 1.0f);
+            float u = std::clamp((x - b.x) / hw, -1.0f, 1.0f);
+            float angle = std::asin(u);  // across the gores, as if around a globe
+            int gore = static_cast<int>(std::floor((angle / 3.14159f + 0.5f) * gores));
+            Rgb c = (gore & 1) ? a : c2;
+            float bandEdge =
+                0.15f +
+                (zigzag ? 0.08f * std::fabs(std::fmod((angle / 3.14159f + 0.5f) * gores * 2.0f, 2.0f) - 1.0f)
+                        : 0.0f);
+            if (std::fabs(v - 0.2f) < bandEdge) c = band;
+            float light = 0.55f + 0.5f * std::clamp(-u * 0.6f - v * 0.5f + 0.3f, 0.0f, 1.0f);
+            float seam = std::fabs(std::fmod((angle / 3.14159f + 0.5f) * gores, 1.0f) - 0.5f);
+            light *= 0.9f + 0.1f * Smoothstep(0.5f, 0.4f, seam);
+            return Mix(c * light, hazeColour, haze);
+        }));
     // Ropes and basket.
     Rgb rope = Mix(Hex(0x3a2a1a), hazeColour, haze);
     float mouthY = b.y + 1.45f * r, basketY = b.y + 1.85f * r;
@@ -61,7 +65,8 @@ void PaintBalloon(Canvas& canvas, Rng& rng, const Balloon& b, float haze, Rgb ha
     canvas.StrokeLine({b.x + r * 0.2f, mouthY}, {b.x + r * 0.12f, basketY}, std::max(0.6f, r * 0.02f), rope);
     canvas.FillRect(b.x - r * 0.14f, basketY, b.x + r * 0.14f, basketY + r * 0.2f,
                     Mix(Hex(0x8a5a2a), hazeColour, haze));
-    canvas.FillRect(b.x - r * 0.14f, basketY, b.x + r * 0.14f, basketY + r * 0.04f, Mix(Hex(0x5a3a1a), hazeColour, haze));
+    canvas.FillRect(b.x - r * 0.14f, basketY, b.x + r * 0.14f, basketY + r * 0.04f,
+                    Mix(Hex(0x5a3a1a), hazeColour, haze));
 }
 
 }  // namespace
@@ -89,18 +94,20 @@ void PaintBalloons(Canvas& canvas, Rng& rng, int variant) {
                                       1.0f / (W * 0.3f), 3, false);
         const Rgb crops[] = {Hex(0x7ab04a), Hex(0xc8c060), Hex(0x4a8a3a), Hex(0xe0b070), Hex(0x9ac870)};
         canvas.FillPolygon(outline, PixelShader([&, t](float x, float y) {
-            CellHit cell = fields.At(x, y);
-            Rgb c = crops[cell.id % 5] * (0.9f + 0.15f * ground.Sample(x / 12.0f, y / 12.0f));
-            c = Mix(c, Hex(0x3a6a2a), Smoothstep(2.0f, 0.0f, cell.edge));
-            return Mix(c, haze, 0.55f * (1.0f - t));
-        }));
+                               CellHit cell = fields.At(x, y);
+                               Rgb c =
+                                   crops[cell.id % 5] * (0.9f + 0.15f * ground.Sample(x / 12.0f, y / 12.0f));
+                               c = Mix(c, Hex(0x3a6a2a), Smoothstep(2.0f, 0.0f, cell.edge));
+                               return Mix(c, haze, 0.55f * (1.0f - t));
+                           }));
     }
 
     std::vector<Balloon> balloons;
     int count = rng.Range(7, 14);
     for (int i = 0; i < count; ++i) {
         float depth = rng.Uniform();
-        balloons.push_back({rng.Range(0.05f, 0.95f) * W, rng.Range(0.1f, 0.7f) * H, H * (0.025f + 0.11f * depth * depth)});
+        balloons.push_back(
+            {rng.Range(0.05f, 0.95f) * W, rng.Range(0.1f, 0.7f) * H, H * (0.025f + 0.11f * depth * depth)});
     }
     std::sort(balloons.begin(), balloons.end(), [](const Balloon& l, const Balloon& r) { return l.r < r.r; });
     for (const Balloon& b : balloons) {

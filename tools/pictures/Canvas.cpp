@@ -9,7 +9,9 @@ namespace {
 
 constexpr int kSubRows = 4;
 
-float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 }  // namespace
 
@@ -31,7 +33,9 @@ Rgb Canvas::Sample(float x, float y) const {
     return Mix(top, bottom, ty);
 }
 
-void Canvas::Fill(Rgb colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
+void Canvas::Fill(Rgb colour) {
+    std::fill(pixels_.begin(), pixels_.end(), colour);
+}
 
 void Canvas::Put(int x, int y, Rgb colour, float alpha, Blend mode) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || alpha <= 0.0f) return;
@@ -79,8 +83,8 @@ void Canvas::FillCircle(float cx, float cy, float r, const Ink& ink, float alpha
         return;
     }
     RasterDistance(
-        cx - r, cy - r, cx + r, cy + r,
-        [&](float px, float py) { return Length(px - cx, py - cy) - r; }, ink, alpha, mode);
+        cx - r, cy - r, cx + r, cy + r, [&](float px, float py) { return Length(px - cx, py - cy) - r; }, ink,
+        alpha, mode);
 }
 
 void Canvas::FillEllipse(float cx, float cy, float rx, float ry, float angle, const Ink& ink, float alpha,
@@ -124,7 +128,8 @@ void Canvas::StrokeLine(Vec2 a, Vec2 b, float width, const Ink& ink, float alpha
         ink, alpha, mode);
 }
 
-void Canvas::StrokePolyline(std::span<const Vec2> points, float width, const Ink& ink, float alpha, Blend mode) {
+void Canvas::StrokePolyline(std::span<const Vec2> points, float width, const Ink& ink, float alpha,
+                            Blend mode) {
     for (size_t i = 1; i < points.size(); ++i) StrokeLine(points[i - 1], points[i], width, ink, alpha, mode);
 }
 
@@ -213,13 +218,15 @@ void Canvas::FillRect(float x0, float y0, float x1, float y1, const Ink& ink, fl
 void Canvas::Glow(float cx, float cy, float r, Rgb colour, float intensity) {
     if (r <= 0.0f) return;
     const float inv2 = 1.0f / (r * r);
-    const int iy0 = std::max(0, static_cast<int>(cy - r)), iy1 = std::min(height_ - 1, static_cast<int>(cy + r) + 1);
+    const int iy0 = std::max(0, static_cast<int>(cy - r)),
+              iy1 = std::min(height_ - 1, static_cast<int>(cy + r) + 1);
     for (int y = iy0; y <= iy1; ++y) {
         float dy = y + 0.5f - cy;
         float span2 = r * r - dy * dy;
         if (span2 <= 0.0f) continue;
         float span = std::sqrt(span2);
-        int ix0 = std::max(0, static_cast<int>(cx - span)), ix1 = std::min(width_ - 1, static_cast<int>(cx + span) + 1);
+        int ix0 = std::max(0, static_cast<int>(cx - span)),
+            ix1 = std::min(width_ - 1, static_cast<int>(cx + span) + 1);
         for (int x = ix0; x <= ix1; ++x) {
             float dx = x + 0.5f - cx;
             // Falls off with the square of the distance: soft at the centre, gone at r.

@@ -19,7 +19,7 @@ using PixelShader = std::function<Rgb(float x, float y)>;
 // What a shape is filled with: one colour or a shader.
 class Ink {
 public:
-    Ink(Rgb colour) : colour_(colour) {}  // NOLINT: a colour is the common case
+    Ink(Rgb colour) : colour_(colour) {}                     // NOLINT: a colour is the common case
     Ink(PixelShader shader) : shader_(std::move(shader)) {}  // NOLINT
     Rgb At(float x, float y) const { return shader_ ? shader_(x, y) : colour_; }
 
@@ -68,7 +68,8 @@ public:
     void StrokePolyline(std::span<const Vec2> points, float width, const Ink& ink, float alpha = 1,
                         Blend mode = Blend::Normal);
     // Non-zero winding; any number of points, self-intersections allowed.
-    void FillPolygon(std::span<const Vec2> points, const Ink& ink, float alpha = 1, Blend mode = Blend::Normal);
+    void FillPolygon(std::span<const Vec2> points, const Ink& ink, float alpha = 1,
+                     Blend mode = Blend::Normal);
     void FillRect(float x0, float y0, float x1, float y1, const Ink& ink, float alpha = 1,
                   Blend mode = Blend::Normal);
     // Light that fades from the centre to nothing at radius r, added to what is there.
@@ -86,8 +87,8 @@ private:
     template <class Sink>
     void RasterPolygon(std::span<const Vec2> points, Sink&& sink);
     template <class Distance>
-    void RasterDistance(float x0, float y0, float x1, float y1, Distance&& distance, const Ink& ink, float alpha,
-                        Blend mode);
+    void RasterDistance(float x0, float y0, float x1, float y1, Distance&& distance, const Ink& ink,
+                        float alpha, Blend mode);
     void BoxPass(int radius, bool horizontal);
 
     int width_, height_;

@@ -14,32 +14,44 @@ struct Entry {
 
 // The main panel's categories, in button order.
 const Entry kCategories[] = {
-    {1, Theme::Landscape, "Landscapes"},      {2, Theme::City, "Cities at Dusk"},
-    {3, Theme::Mosaic, "Mosaics"},            {4, Theme::Flowers, "Flowers"},
-    {5, Theme::Planets, "Planets"},           {8, Theme::Nebula, "Nebulae"},
-    {10, Theme::Fractal, "Fractals"},         {11, Theme::Geometric, "Geometric Art"},
-    {12, Theme::Underwater, "Underwater"},    {13, Theme::Mountains, "Mountains"},
-    {14, Theme::StainedGlass, "Stained Glass"}, {16, Theme::Aurora, "Northern Lights"},
-    {17, Theme::Harbour, "Harbour Towns"},    {18, Theme::Kaleidoscope, "Kaleidoscopes"},
-    {19, Theme::Marbling, "Marbled Paper"},   {20, Theme::Balloons, "Hot-Air Balloons"},
-    {21, Theme::Desert, "Desert Dunes"},      {23, Theme::Island, "Tropical Islands"},
-    {24, Theme::Lanterns, "Lantern Nights"},  {25, Theme::Quilt, "Patchwork Quilts"},
+    {1, Theme::Landscape, "Landscapes"},
+    {2, Theme::City, "Cities at Dusk"},
+    {3, Theme::Mosaic, "Mosaics"},
+    {4, Theme::Flowers, "Flowers"},
+    {5, Theme::Planets, "Planets"},
+    {8, Theme::Nebula, "Nebulae"},
+    {10, Theme::Fractal, "Fractals"},
+    {11, Theme::Geometric, "Geometric Art"},
+    {12, Theme::Underwater, "Underwater"},
+    {13, Theme::Mountains, "Mountains"},
+    {14, Theme::StainedGlass, "Stained Glass"},
+    {16, Theme::Aurora, "Northern Lights"},
+    {17, Theme::Harbour, "Harbour Towns"},
+    {18, Theme::Kaleidoscope, "Kaleidoscopes"},
+    {19, Theme::Marbling, "Marbled Paper"},
+    {20, Theme::Balloons, "Hot-Air Balloons"},
+    {21, Theme::Desert, "Desert Dunes"},
+    {23, Theme::Island, "Tropical Islands"},
+    {24, Theme::Lanterns, "Lantern Nights"},
+    {25, Theme::Quilt, "Patchwork Quilts"},
 };
 
 // Collections, bought with coins; the first five are shown with a banner.
 const Entry kCollections[] = {
-    {6, Theme::Underwater, "Coral Kingdom"},   {7, Theme::StainedGlass, "Cathedral Windows"},
+    {6, Theme::Underwater, "Coral Kingdom"},    {7, Theme::StainedGlass, "Cathedral Windows"},
     {9, Theme::Planets, "Voyage to the Stars"}, {15, Theme::Island, "Golden Hour"},
-    {22, Theme::Flowers, "Secret Garden"},     {26, Theme::Fractal, "Infinite Spirals"},
-    {27, Theme::City, "Neon Skylines"},        {28, Theme::Forest, "Autumn Woods"},
-    {29, Theme::Geometric, "Op Art"},          {30, Theme::Mountains, "Alpine Lakes"},
+    {22, Theme::Flowers, "Secret Garden"},      {26, Theme::Fractal, "Infinite Spirals"},
+    {27, Theme::City, "Neon Skylines"},         {28, Theme::Forest, "Autumn Woods"},
+    {29, Theme::Geometric, "Op Art"},           {30, Theme::Mountains, "Alpine Lakes"},
 };
 
 const char* const kBannerTypes[] = {"6", "7", "9", "15", "22"};
 
 // A banner is the collection's shop window: its composition is picked, not left to the draw
 // (for the stars, a ringed giant rather than a bare moon).
-int BannerVariant(const std::string& type) { return type == "9" ? 10 : std::stoi(type); }
+int BannerVariant(const std::string& type) {
+    return type == "9" ? 10 : std::stoi(type);
+}
 
 // The remote pictures the selection scene preloads at start-up: 1_1..1_8, 2_1..2_5, 3_1..3_6, 4_1..4_4.
 const int kPreloadedStore[] = {8, 5, 6, 4};
@@ -49,10 +61,10 @@ constexpr int kLastType = 66;
 
 // Types that appear only in the main grid and the daily calendar cycle through every theme.
 constexpr Theme kGridThemes[] = {
-    Theme::Landscape, Theme::City,       Theme::Mosaic,    Theme::Flowers,      Theme::Planets,
-    Theme::Nebula,    Theme::Fractal,    Theme::Geometric, Theme::Underwater,   Theme::Mountains,
+    Theme::Landscape,    Theme::City,    Theme::Mosaic,    Theme::Flowers,      Theme::Planets,
+    Theme::Nebula,       Theme::Fractal, Theme::Geometric, Theme::Underwater,   Theme::Mountains,
     Theme::StainedGlass, Theme::Aurora,  Theme::Harbour,   Theme::Kaleidoscope, Theme::Marbling,
-    Theme::Balloons,  Theme::Desert,     Theme::Island,    Theme::Lanterns,     Theme::Quilt,
+    Theme::Balloons,     Theme::Desert,  Theme::Island,    Theme::Lanterns,     Theme::Quilt,
     Theme::Forest,
 };
 
@@ -65,7 +77,9 @@ std::string NameList(int first, int count) {
     return out;
 }
 
-uint64_t SeedOf(const std::string& fileName) { return Rng::HashName("vantor-pictures/" + fileName); }
+uint64_t SeedOf(const std::string& fileName) {
+    return Rng::HashName("vantor-pictures/" + fileName);
+}
 
 }  // namespace
 
@@ -94,7 +108,8 @@ std::string PicturePlan::RelativePath() const {
     return std::string(local ? "Sprites/" : "content/") + fileName + ".jpg";
 }
 
-CatalogPlan CatalogPlan::Make(std::vector<TypePlan> types, std::vector<std::pair<std::string, std::string>> entries,
+CatalogPlan CatalogPlan::Make(std::vector<TypePlan> types,
+                              std::vector<std::pair<std::string, std::string>> entries,
                               std::vector<std::string> bannerTypes) {
     CatalogPlan plan;
     plan.types_ = std::move(types);

@@ -57,7 +57,8 @@ public:
     std::string ToJson() const;
 
 private:
-    static CatalogPlan Make(std::vector<TypePlan> types, std::vector<std::pair<std::string, std::string>> entries,
+    static CatalogPlan Make(std::vector<TypePlan> types,
+                            std::vector<std::pair<std::string, std::string>> entries,
                             std::vector<std::string> bannerTypes);
     friend CatalogPlan BuildStandardPlan();
 

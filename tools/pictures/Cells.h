@@ -8,9 +8,9 @@ namespace pictures {
 
 // Which cell of a jittered Voronoi pattern a point falls in, and how far it is from the cell's edge.
 struct CellHit {
-    uint32_t id;      // stable per cell, for picking its colour
-    Vec2 site;        // the cell's centre
-    float edge;       // distance to the nearest border, in pixels
+    uint32_t id;  // stable per cell, for picking its colour
+    Vec2 site;    // the cell's centre
+    float edge;   // distance to the nearest border, in pixels
 };
 
 // Voronoi cells around one jittered point per grid square: tiles, glass panes, fields.

@@ -15,19 +15,31 @@ struct Dusk {
 
 const Dusk kDusks[] = {
     {{{0.0f, Hex(0x0b0f33)}, {0.45f, Hex(0x3a2a78)}, {0.8f, Hex(0xc0507a)}, {1.0f, Hex(0xffa060)}},
-     Hex(0x4a3a7a), Hex(0x1a1430), Hex(0xffd27a), Hex(0xff3ac0), Hex(0x3af0ff)},
+     Hex(0x4a3a7a),
+     Hex(0x1a1430),
+     Hex(0xffd27a),
+     Hex(0xff3ac0),
+     Hex(0x3af0ff)},
     {{{0.0f, Hex(0x071a3a)}, {0.5f, Hex(0x1a5a8a)}, {0.85f, Hex(0x70b0c8)}, {1.0f, Hex(0xf0d0a0)}},
-     Hex(0x2a4a6a), Hex(0x0c1424), Hex(0xfff0b0), Hex(0xff6a3a), Hex(0x6affa0)},
+     Hex(0x2a4a6a),
+     Hex(0x0c1424),
+     Hex(0xfff0b0),
+     Hex(0xff6a3a),
+     Hex(0x6affa0)},
     {{{0.0f, Hex(0x1a0a2a)}, {0.4f, Hex(0x5a1a5a)}, {0.75f, Hex(0xe04a4a)}, {1.0f, Hex(0xffc040)}},
-     Hex(0x6a2a5a), Hex(0x200c1c), Hex(0xffe090), Hex(0xffe03a), Hex(0xff3a6a)},
+     Hex(0x6a2a5a),
+     Hex(0x200c1c),
+     Hex(0xffe090),
+     Hex(0xffe03a),
+     Hex(0xff3a6a)},
 };
 
-void Building(Canvas& canvas, Rng& rng, float x0, float x1, float top, float bottom, Rgb body, const Dusk& dusk,
-              float lit, float detail) {
+void Building(Canvas& canvas, Rng& rng, float x0, float x1, float top, float bottom, Rgb body,
+              const Dusk& dusk, float lit, float detail) {
     const float w = x1 - x0;
     canvas.FillRect(x0, top, x1, bottom, PixelShader([&, body](float, float y) {
-        return body * (1.0f + 0.25f * (1.0f - (y - top) / std::max(bottom - top, 1.0f)));
-    }));
+                        return body * (1.0f + 0.25f * (1.0f - (y - top) / std::max(bottom - top, 1.0f)));
+                    }));
     int roof = rng.Int(5);
     if (roof == 1) {
         Vec2 spire[3] = {{x0 + w * 0.3f, top}, {x0 + w * 0.5f, top - w * 0.9f}, {x0 + w * 0.7f, top}};
@@ -48,7 +60,8 @@ void Building(Canvas& canvas, Rng& rng, float x0, float x1, float top, float bot
         for (int c = 0; c < cols; ++c) {
             float x = x0 + gapX * (c + 1);
             bool on = rng.Chance(lit);
-            Rgb colour = on ? Mix(dusk.window, Rgb{1, 1, 1}, rng.Range(0.0f, 0.5f)) : Mix(body, dusk.sky[2].colour, 0.25f);
+            Rgb colour = on ? Mix(dusk.window, Rgb{1, 1, 1}, rng.Range(0.0f, 0.5f))
+                            : Mix(body, dusk.sky[2].colour, 0.25f);
             canvas.FillRect(x - cell * 0.28f, y, x + cell * 0.28f, y + cell * 0.6f, colour, on ? 1.0f : 0.8f);
         }
     }
@@ -79,12 +92,14 @@ void PaintCity(Canvas& canvas, Rng& rng, int variant) {
             float h = H * rng.Range(0.08f, 0.3f) * (1.2f - 0.35f * t);
             if (rng.Chance(0.12f)) h *= 1.6f;
             Rgb tone = body * rng.Range(0.85f, 1.15f);
-            Building(canvas, rng, x, x + w, ground - h, ground + 2.0f, tone, dusk, 0.25f + 0.35f * t, 0.6f + 0.6f * t);
+            Building(canvas, rng, x, x + w, ground - h, ground + 2.0f, tone, dusk, 0.25f + 0.35f * t,
+                     0.6f + 0.6f * t);
             if (neon && layer == 2 && rng.Chance(0.35f)) {
                 Rgb sign = rng.Chance(0.5f) ? dusk.neonA : dusk.neonB;
                 float sy = ground - h * rng.Range(0.3f, 0.8f);
                 canvas.Glow(x + w * 0.5f, sy, w * 1.2f, sign, 0.35f);
-                canvas.FillRect(x + w * 0.15f, sy - H * 0.008f, x + w * 0.85f, sy + H * 0.008f, Mix(sign, Rgb{1, 1, 1}, 0.4f));
+                canvas.FillRect(x + w * 0.15f, sy - H * 0.008f, x + w * 0.85f, sy + H * 0.008f,
+                                Mix(sign, Rgb{1, 1, 1}, 0.4f));
             }
             x += w + rng.Range(0.0f, 6.0f);
         }
@@ -107,7 +122,8 @@ void PaintCity(Canvas& canvas, Rng& rng, int variant) {
                 std::vector<Vec2> masonry = {{px, deck - 1.0f}, {px + span, deck - 1.0f}};
                 for (int i = 20; i >= 0; --i) {
                     float u = i / 20.0f;
-                    masonry.push_back({px + u * span, deck + rise * (1.0f - std::sin(3.14159f * u)) + H * 0.008f});
+                    masonry.push_back(
+                        {px + u * span, deck + rise * (1.0f - std::sin(3.14159f * u)) + H * 0.008f});
                 }
                 canvas.FillPolygon(masonry, dusk.near);
                 canvas.FillRect(px - H * 0.012f, deck + rise, px + H * 0.012f, H + 2.0f, dusk.near);
@@ -121,8 +137,8 @@ void PaintCity(Canvas& canvas, Rng& rng, int variant) {
     } else {
         // A street with light trails.
         canvas.FillRect(0, ground, W, H, PixelShader([&](float, float y) {
-            return Mix(dusk.near, Hex(0x101018), (y - ground) / (H - ground));
-        }));
+                            return Mix(dusk.near, Hex(0x101018), (y - ground) / (H - ground));
+                        }));
         for (int lane = 0; lane < 8; ++lane) {
             float y = ground + (H - ground) * (0.1f + 0.1f * lane);
             Rgb c = lane % 2 ? Hex(0xff3a2a) : Hex(0xfff0d0);

@@ -35,7 +35,8 @@ void ContactSheet::Place(int index, const Canvas& picture, const std::string& la
     const int cellY = kPad + (index / columns_) * (thumb_ + kPad + kLabelHeight);
     // Fit the picture in the square cell, keeping its proportions.
     float k = static_cast<float>(thumb_) / std::max(picture.width(), picture.height());
-    int w = std::max(1, static_cast<int>(picture.width() * k)), h = std::max(1, static_cast<int>(picture.height() * k));
+    int w = std::max(1, static_cast<int>(picture.width() * k)),
+        h = std::max(1, static_cast<int>(picture.height() * k));
     Canvas small = picture.Downscaled(w, h);
     int ox = cellX + (thumb_ - w) / 2, oy = cellY + (thumb_ - h) / 2;
     for (int y = 0; y < h; ++y)
@@ -53,7 +54,8 @@ void ContactSheet::Label(int x, int y, const std::string& text) {
                         for (int dy = 0; dy < kGlyphScale; ++dy)
                             for (int dx = 0; dx < kGlyphScale; ++dx) {
                                 int px = x + col * kGlyphScale + dx, py = y + row * kGlyphScale + dy;
-                                if (px < sheet_.width() && py < sheet_.height()) sheet_.At(px, py) = Hex(0xe8e8e8);
+                                if (px < sheet_.width() && py < sheet_.height())
+                                    sheet_.At(px, py) = Hex(0xe8e8e8);
                             }
         }
         x += 4 * kGlyphScale;

@@ -15,8 +15,8 @@ public:
         : step_(step), columns_(width / step + 2), rows_(height / step + 2), values_(columns_ * rows_) {
         for (int j = 0; j < rows_; ++j)
             for (int i = 0; i < columns_; ++i)
-                values_[static_cast<size_t>(j) * columns_ + i] = f(static_cast<float>(i * step_),
-                                                                   static_cast<float>(j * step_));
+                values_[static_cast<size_t>(j) * columns_ + i] =
+                    f(static_cast<float>(i * step_), static_cast<float>(j * step_));
     }
 
     float operator()(float x, float y) const {

@@ -49,7 +49,8 @@ void Bloom(Canvas& canvas, Rng& rng, float x, float y, float r, Rgb petal, int s
             float pr = r * (0.18f + 0.3f * t);
             Rgb c = Shade(petal, 0.55f + 0.5f * (1.0f - t) * ((i % 2) ? 0.9f : 1.0f));
             canvas.FillEllipse(x + std::cos(a) * d, y + std::sin(a) * d, pr, pr * 0.7f, a + 1.57f, c);
-            canvas.StrokeCircle(x + std::cos(a) * d, y + std::sin(a) * d, pr * 0.7f, 1.0f, Shade(petal, 0.45f), 0.5f);
+            canvas.StrokeCircle(x + std::cos(a) * d, y + std::sin(a) * d, pr * 0.7f, 1.0f,
+                                Shade(petal, 0.45f), 0.5f);
         }
     } else if (style == 2) {  // five round petals
         for (int i = 0; i < 5; ++i) {
@@ -59,20 +60,23 @@ void Bloom(Canvas& canvas, Rng& rng, float x, float y, float r, Rgb petal, int s
                                   float d = std::sqrt((px - x) * (px - x) + (py - y) * (py - y)) / r;
                                   return Mix(Shade(petal, 0.7f), Mix(petal, Rgb{1, 1, 1}, 0.25f), d);
                               }));
-            canvas.StrokeLine({x, y}, {x + std::cos(a) * r * 0.8f, y + std::sin(a) * r * 0.8f}, 1.0f, Shade(petal, 0.6f), 0.6f);
+            canvas.StrokeLine({x, y}, {x + std::cos(a) * r * 0.8f, y + std::sin(a) * r * 0.8f}, 1.0f,
+                              Shade(petal, 0.6f), 0.6f);
         }
         canvas.FillCircle(x, y, r * 0.18f, Hex(0xffe066));
         for (int i = 0; i < 10; ++i) {
             float a = spin + i * 0.628f;
-            canvas.FillCircle(x + std::cos(a) * r * 0.28f, y + std::sin(a) * r * 0.28f, r * 0.04f + 0.5f, Hex(0x5a3a00));
+            canvas.FillCircle(x + std::cos(a) * r * 0.28f, y + std::sin(a) * r * 0.28f, r * 0.04f + 0.5f,
+                              Hex(0x5a3a00));
         }
     } else {  // tulip cup
-        Vec2 cup[7] = {{x - r * 0.6f, y - r * 0.7f}, {x - r * 0.3f, y - r * 0.3f}, {x, y - r * 0.8f},
-                       {x + r * 0.3f, y - r * 0.3f}, {x + r * 0.6f, y - r * 0.7f}, {x + r * 0.5f, y + r * 0.2f},
-                       {x - r * 0.5f, y + r * 0.2f}};
+        Vec2 cup[7] = {
+            {x - r * 0.6f, y - r * 0.7f}, {x - r * 0.3f, y - r * 0.3f}, {x, y - r * 0.8f},
+            {x + r * 0.3f, y - r * 0.3f}, {x + r * 0.6f, y - r * 0.7f}, {x + r * 0.5f, y + r * 0.2f},
+            {x - r * 0.5f, y + r * 0.2f}};
         canvas.FillPolygon(cup, PixelShader([=](float px, float) {
-            return Shade(petal, 0.75f + 0.35f * std::cos((px - x) / r * 3.0f));
-        }));
+                               return Shade(petal, 0.75f + 0.35f * std::cos((px - x) / r * 3.0f));
+                           }));
         canvas.FillEllipse(x, y + r * 0.15f, r * 0.5f, r * 0.25f, 0, Shade(petal, 0.7f));
     }
 }
@@ -86,23 +90,27 @@ void PaintFlowers(Canvas& canvas, Rng& rng, int variant) {
         // Close-up: a bouquet over a soft blurred garden.
         Canvas back(canvas.width() / 4, canvas.height() / 4, Hex(0x2a5a2a));
         for (int i = 0; i < 160; ++i) {
-            Rgb c = rng.Chance(0.7f) ? Mix(Hex(0x1f4a1f), Hex(0x8ac060), rng.Uniform()) : kPetals[rng.Int(10)];
+            Rgb c =
+                rng.Chance(0.7f) ? Mix(Hex(0x1f4a1f), Hex(0x8ac060), rng.Uniform()) : kPetals[rng.Int(10)];
             back.FillCircle(rng.Range(0.0f, back.width() * 1.0f), rng.Range(0.0f, back.height() * 1.0f),
                             rng.Range(4.0f, 22.0f), c, 0.7f);
         }
         back.Blur(5);
         canvas.Apply([&](float x, float y, Rgb) { return back.Sample(x / 4.0f, y / 4.0f); });
         for (int i = 0; i < 30; ++i)
-            canvas.FillCircle(rng.Range(0.0f, W), rng.Range(0.0f, H), H * rng.Range(0.01f, 0.04f), Hex(0xfff8d0),
-                              0.1f, Blend::Add);
+            canvas.FillCircle(rng.Range(0.0f, W), rng.Range(0.0f, H), H * rng.Range(0.01f, 0.04f),
+                              Hex(0xfff8d0), 0.1f, Blend::Add);
         for (int i = 0; i < 40; ++i)
             Leaf(canvas, rng.Range(0.0f, W), rng.Range(0.2f, 1.0f) * H, H * rng.Range(0.08f, 0.18f),
                  rng.Range(-3.0f, 0.2f), Mix(Hex(0x2d6a4f), Hex(0x74c69d), rng.Uniform()));
-        struct B { float x, y, r; };
+        struct B {
+            float x, y, r;
+        };
         std::vector<B> blooms;
         int count = rng.Range(9, 16);
         for (int i = 0; i < count; ++i)
-            blooms.push_back({rng.Range(0.05f, 0.95f) * W, rng.Range(0.08f, 0.95f) * H, H * rng.Range(0.06f, 0.14f)});
+            blooms.push_back(
+                {rng.Range(0.05f, 0.95f) * W, rng.Range(0.08f, 0.95f) * H, H * rng.Range(0.06f, 0.14f)});
         std::sort(blooms.begin(), blooms.end(), [](const B& l, const B& r) { return l.y < r.y; });
         int style = rng.Int(4);
         Rgb main = kPetals[rng.Int(10)];
@@ -122,7 +130,8 @@ void PaintFlowers(Canvas& canvas, Rng& rng, int variant) {
         auto ridge = scenery::Ridge(canvas, hill, horizon, H * 0.04f, 1.0f / (W * 0.4f), 3, false);
         canvas.FillPolygon(ridge, Hex(0x7aa860));
         Noise meadow(rng.Next());
-        Field ground(canvas.width(), canvas.height(), 3, [&](float x, float y) { return meadow.Fbm(x / 80.0f, y / 30.0f, 3); });
+        Field ground(canvas.width(), canvas.height(), 3,
+                     [&](float x, float y) { return meadow.Fbm(x / 80.0f, y / 30.0f, 3); });
         canvas.Apply([&](float x, float y, Rgb p) {
             if (y < horizon + H * 0.03f) return p;
             return Mix(Hex(0x3a7a2a), Hex(0x8ac050), 0.5f + 0.5f * ground(x, y));
@@ -142,7 +151,8 @@ void PaintFlowers(Canvas& canvas, Rng& rng, int variant) {
             Rgb c = drift.Fbm(s.x / 200.0f, s.y / 100.0f, 2) > 0 ? a : b;
             if (rng.Chance(0.15f)) c = kPetals[rng.Int(10)];
             if (r > 6.0f) {
-                canvas.StrokeLine({s.x, s.y}, {s.x + rng.Range(-4.0f, 4.0f), s.y + r * 2.5f}, r * 0.12f, Hex(0x2a5a1a));
+                canvas.StrokeLine({s.x, s.y}, {s.x + rng.Range(-4.0f, 4.0f), s.y + r * 2.5f}, r * 0.12f,
+                                  Hex(0x2a5a1a));
                 Bloom(canvas, rng, s.x, s.y, r, c, rng.Int(3) == 0 ? 0 : 2);
             } else {
                 canvas.FillCircle(s.x, s.y, r, c);
@@ -154,12 +164,14 @@ void PaintFlowers(Canvas& canvas, Rng& rng, int variant) {
     const Rgb grounds[] = {Hex(0x1b263b), Hex(0xfdf0d5), Hex(0x2d6a4f), Hex(0x5a189a), Hex(0xffe5ec)};
     Rgb bg = grounds[rng.Int(5)];
     Noise paper(rng.Next());
-    canvas.Apply([&](float x, float y, Rgb) { return bg * (0.92f + 0.1f * paper.Fbm(x / 30.0f, y / 30.0f, 3)); });
+    canvas.Apply(
+        [&](float x, float y, Rgb) { return bg * (0.92f + 0.1f * paper.Fbm(x / 30.0f, y / 30.0f, 3)); });
     for (int i = 0; i < 220; ++i)
-        Leaf(canvas, rng.Range(0.0f, W), rng.Range(0.0f, H), H * rng.Range(0.03f, 0.07f), rng.Range(0.0f, 6.283f),
-             Mix(Hex(0x2d6a4f), Hex(0x95d5b2), rng.Uniform()));
+        Leaf(canvas, rng.Range(0.0f, W), rng.Range(0.0f, H), H * rng.Range(0.03f, 0.07f),
+             rng.Range(0.0f, 6.283f), Mix(Hex(0x2d6a4f), Hex(0x95d5b2), rng.Uniform()));
     for (int i = 0; i < 600; ++i)
-        canvas.FillCircle(rng.Range(0.0f, W), rng.Range(0.0f, H), rng.Range(1.0f, 3.0f), kPetals[rng.Int(10)], 0.8f);
+        canvas.FillCircle(rng.Range(0.0f, W), rng.Range(0.0f, H), rng.Range(1.0f, 3.0f), kPetals[rng.Int(10)],
+                          0.8f);
     for (int i = 0; i < 70; ++i)
         Bloom(canvas, rng, rng.Range(0.0f, W), rng.Range(0.0f, H), H * rng.Range(0.025f, 0.06f),
               kPetals[rng.Int(10)], rng.Int(4));

@@ -10,23 +10,26 @@ namespace pictures {
 
 namespace {
 
-const Rgb kAutumn[] = {Hex(0xd62828), Hex(0xf77f00), Hex(0xfcbf49), Hex(0xe85d04), Hex(0x9d0208),
-                       Hex(0xffba08), Hex(0x6a994e), Hex(0xdc2f02)};
+const Rgb kAutumn[] = {Hex(0xd62828), Hex(0xf77f00), Hex(0xfcbf49), Hex(0xe85d04),
+                       Hex(0x9d0208), Hex(0xffba08), Hex(0x6a994e), Hex(0xdc2f02)};
 
 void Trunk(Canvas& canvas, Rng& rng, float x, float baseY, float topY, float width, Rgb bark) {
-    Vec2 shape[4] = {{x - width * 0.5f, baseY}, {x - width * 0.3f, topY}, {x + width * 0.3f, topY},
+    Vec2 shape[4] = {{x - width * 0.5f, baseY},
+                     {x - width * 0.3f, topY},
+                     {x + width * 0.3f, topY},
                      {x + width * 0.5f, baseY}};
     Noise grain(rng.Next());
     canvas.FillPolygon(shape, PixelShader([=](float px, float py) {
-        float u = (px - x) / width;
-        float lines = grain.Fbm(px / 3.0f, py / 40.0f, 3);
-        return Shade(bark, 0.7f + 0.5f * (0.5f - u) + 0.25f * lines);
-    }));
+                           float u = (px - x) / width;
+                           float lines = grain.Fbm(px / 3.0f, py / 40.0f, 3);
+                           return Shade(bark, 0.7f + 0.5f * (0.5f - u) + 0.25f * lines);
+                       }));
     // A couple of branches into the canopy.
     for (int b = rng.Range(1, 3); b > 0; --b) {
         float y = Lerp(topY, baseY, rng.Range(0.0f, 0.4f));
         float dir = rng.Sign();
-        canvas.StrokeLine({x, y}, {x + dir * width * rng.Range(2.0f, 4.0f), y - width * rng.Range(1.5f, 3.0f)},
+        canvas.StrokeLine({x, y},
+                          {x + dir * width * rng.Range(2.0f, 4.0f), y - width * rng.Range(1.5f, 3.0f)},
                           width * 0.25f, Shade(bark, 0.8f));
     }
 }
@@ -42,11 +45,12 @@ void PaintForest(Canvas& canvas, Rng& rng, int variant) {
     scenery::SkyGradient(canvas, sky, 0, ground);
     scenery::Sun(canvas, W * rng.Range(0.2f, 0.8f), H * rng.Range(0.15f, 0.35f), H * 0.04f, Hex(0xfffbe8),
                  Hex(0xffe0a0), 0.9f);
-    scenery::Clouds(canvas, rng, -H * 0.05f, ground, Hex(0xffffff), misty ? Hex(0xe0a080) : Hex(0xa8b8d0), 0.55f,
-                    H * 0.15f);
+    scenery::Clouds(canvas, rng, -H * 0.05f, ground, Hex(0xffffff), misty ? Hex(0xe0a080) : Hex(0xa8b8d0),
+                    0.55f, H * 0.15f);
     Rgb haze = misty ? Hex(0xf4d0b0) : Hex(0xd8e4e8);
     Noise litter(rng.Next());
-    Field floor(canvas.width(), canvas.height(), 3, [&](float x, float y) { return litter.Fbm(x / 40.0f, y / 14.0f, 4); });
+    Field floor(canvas.width(), canvas.height(), 3,
+                [&](float x, float y) { return litter.Fbm(x / 40.0f, y / 14.0f, 4); });
     canvas.Apply([&](float x, float y, Rgb p) {
         if (y < ground) return p;
         float near = (y - ground) / (H - ground);
@@ -74,16 +78,21 @@ void PaintForest(Canvas& canvas, Rng& rng, int variant) {
             const float spread = H * 0.14f * scale;
             for (int c = 0; c < clusters; ++c) {
                 float a = rng.Range(0.0f, 6.283f), d = std::sqrt(rng.Uniform());
-                float cx = x + std::cos(a) * d * spread, cy = top + spread * 0.7f + std::sin(a) * d * spread * 0.9f;
+                float cx = x + std::cos(a) * d * spread,
+                      cy = top + spread * 0.7f + std::sin(a) * d * spread * 0.9f;
                 float cr = H * rng.Range(0.02f, 0.045f) * scale;
                 Rgb c1 = rng.Chance(0.25f) ? kAutumn[rng.Int(std::size(kAutumn))] : tone;
-                float lit = 0.7f + 0.4f * std::clamp((x - cx) / (H * 0.1f * scale) * 0.5f + (top - cy) / (H * 0.1f) + 0.5f, 0.0f, 1.0f);
+                float lit = 0.7f + 0.4f * std::clamp((x - cx) / (H * 0.1f * scale) * 0.5f +
+                                                         (top - cy) / (H * 0.1f) + 0.5f,
+                                                     0.0f, 1.0f);
                 canvas.FillCircle(cx, cy, cr, PixelShader([&, c1, lit, fade, cx, cy, cr](float px, float py) {
-                    float n = leafNoise.Sample(px / 4.0f, py / 4.0f);
-                    float rim = Smoothstep(cr * 0.4f, cr, std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy)));
-                    Rgb c = Shade(c1, lit * (0.85f + 0.25f * n) * (1.0f - 0.2f * rim));
-                    return Mix(c, haze, fade);
-                }));
+                                      float n = leafNoise.Sample(px / 4.0f, py / 4.0f);
+                                      float rim = Smoothstep(
+                                          cr * 0.4f, cr,
+                                          std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy)));
+                                      Rgb c = Shade(c1, lit * (0.85f + 0.25f * n) * (1.0f - 0.2f * rim));
+                                      return Mix(c, haze, fade);
+                                  }));
                 // Loose leaves round the cluster's edge.
                 for (int l = 0; l < 10; ++l) {
                     float la = rng.Range(0.0f, 6.283f), ld = cr * rng.Range(0.8f, 1.25f);

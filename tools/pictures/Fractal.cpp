@@ -1,5 +1,5 @@
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Noise.h"
@@ -100,7 +100,8 @@ void PaintFractal(Canvas& canvas, Rng& rng, int variant) {
             o.stripe = stripe / std::max(n, 1);
             o.trap = std::sqrt(trap);
             o.turn = static_cast<float>(std::atan2(zi, zr)) / 6.2831853f;
-            o.smooth = n >= view.iterations ? -1.0f : n + 1.0f - static_cast<float>(std::log2(std::log(r2) * 0.5));
+            o.smooth =
+                n >= view.iterations ? -1.0f : n + 1.0f - static_cast<float>(std::log2(std::log(r2) * 0.5));
         }
     // ... then colours spread evenly over the counts that occur (a histogram), so calm outer
     // regions get as many colours as the busy edge.

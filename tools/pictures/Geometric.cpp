@@ -1,7 +1,6 @@
 #include <cmath>
 
 #include "Cells.h"
-#include "Field.h"
 #include "Noise.h"
 #include "Painters.h"
 
@@ -17,7 +16,9 @@ const Rgb kBold[][5] = {
     {Hex(0x7400b8), Hex(0x5390d9), Hex(0x48bfe3), Hex(0x72efdd), Hex(0xff5d8f)},
 };
 
-float Fract(float v) { return v - std::floor(v); }
+float Fract(float v) {
+    return v - std::floor(v);
+}
 
 }  // namespace
 
@@ -42,8 +43,10 @@ void PaintGeometric(Canvas& canvas, Rng& rng, int variant) {
             float q = (0.57735f * x - y / 3.0f) / R, r = (2.0f / 3.0f * y) / R;
             float cq = std::round(q), cr = std::round(r), cs = std::round(-q - r);
             float dq = std::fabs(cq - q), dr = std::fabs(cr - r), ds = std::fabs(cs + q + r);
-            if (dq > dr && dq > ds) cq = -cr - cs;
-            else if (dr > ds) cr = -cq - cs;
+            if (dq > dr && dq > ds)
+                cq = -cr - cs;
+            else if (dr > ds)
+                cr = -cq - cs;
             float lx = x - R * 1.7320508f * (cq + cr * 0.5f), ly = y - R * 1.5f * cr;
             uint32_t id = Cells::Id(static_cast<int>(cq), static_cast<int>(cr), salt);
             Rgb base = pal[id % 5];
@@ -75,17 +78,28 @@ void PaintGeometric(Canvas& canvas, Rng& rng, int variant) {
             float d;
             bool in = false;
             switch (shape) {
-                case 0: d = std::sqrt(cu * cu + cv * cv); in = d < 1.0f; break;
+                case 0:
+                    d = std::sqrt(cu * cu + cv * cv);
+                    in = d < 1.0f;
+                    break;
                 case 1:
                     d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
                     if (d < 0.18f) return halftone(accent, x, y, 1.0f);
                     in = d < 0.4f;
                     break;
-                case 2: in = cv < 0.5f && std::sqrt((cu - 0.5f) * (cu - 0.5f) + cv * cv) < 0.5f; break;
-                case 3: in = cu + cv < 1.0f; break;
-                case 4: in = std::fmod(cu * 6.0f, 1.0f) < 0.5f; break;
-                default: d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
-                         in = std::fmod(d * 8.0f, 1.0f) < 0.5f; break;
+                case 2:
+                    in = cv < 0.5f && std::sqrt((cu - 0.5f) * (cu - 0.5f) + cv * cv) < 0.5f;
+                    break;
+                case 3:
+                    in = cu + cv < 1.0f;
+                    break;
+                case 4:
+                    in = std::fmod(cu * 6.0f, 1.0f) < 0.5f;
+                    break;
+                default:
+                    d = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
+                    in = std::fmod(d * 8.0f, 1.0f) < 0.5f;
+                    break;
             }
             Rgb c = in ? fg : bg;
             return halftone(c, x, y, in ? 0.0f : 1.0f);
@@ -96,7 +110,9 @@ void PaintGeometric(Canvas& canvas, Rng& rng, int variant) {
             float x, y, r, k;
         };
         Bulge bulges[4];
-        for (Bulge& b : bulges) b = {rng.Range(0.1f, 0.9f) * W, rng.Range(0.1f, 0.9f) * H, std::min(W, H) * rng.Range(0.15f, 0.35f), rng.Range(-1.0f, 1.0f)};
+        for (Bulge& b : bulges)
+            b = {rng.Range(0.1f, 0.9f) * W, rng.Range(0.1f, 0.9f) * H,
+                 std::min(W, H) * rng.Range(0.15f, 0.35f), rng.Range(-1.0f, 1.0f)};
         const float bands = std::min(W, H) / rng.Range(40.0f, 60.0f);
         const float angle = rng.Range(0.0f, 3.14f);
         const float ca = std::cos(angle), sa = std::sin(angle);
@@ -144,7 +160,8 @@ void PaintGeometric(Canvas& canvas, Rng& rng, int variant) {
                 float edge = std::min(t - ring, ring + 1.0f - t) * 0.46f / rings * s;
                 c = Mix(Shade(c, 0.75f), c, Smoothstep(0.0f, 2.0f, edge));
             }
-            float border = std::min(std::min(x / s - i, i + 1.0f - x / s), std::min(y / s - j, j + 1.0f - y / s)) * s;
+            float border =
+                std::min(std::min(x / s - i, i + 1.0f - x / s), std::min(y / s - j, j + 1.0f - y / s)) * s;
             return Mix(Shade(pal[0], 0.4f), c, Smoothstep(1.0f, 2.5f, border));
         });
     } else {
@@ -168,7 +185,8 @@ void PaintGeometric(Canvas& canvas, Rng& rng, int variant) {
         });
     }
     // Paper grain under everything.
-    canvas.Apply([&](float x, float y, Rgb p) { return p * (0.96f + 0.06f * paper.Fbm(x / 5.0f, y / 5.0f, 2)); });
+    canvas.Apply(
+        [&](float x, float y, Rgb p) { return p * (0.96f + 0.06f * paper.Fbm(x / 5.0f, y / 5.0f, 2)); });
 }
 
 }  // namespace pictures

@@ -8,9 +8,9 @@ namespace pictures {
 
 namespace {
 
-const Rgb kFacades[] = {Hex(0xe76f51), Hex(0xf4a261), Hex(0xe9c46a), Hex(0x2a9d8f), Hex(0x8ab17d),
-                        Hex(0xf28482), Hex(0x84a59d), Hex(0xf6bd60), Hex(0x5e60ce), Hex(0xff99c8),
-                        Hex(0x4ea8de), Hex(0xfcf6bd)};
+const Rgb kFacades[] = {Hex(0xe76f51), Hex(0xf4a261), Hex(0xe9c46a), Hex(0x2a9d8f),
+                        Hex(0x8ab17d), Hex(0xf28482), Hex(0x84a59d), Hex(0xf6bd60),
+                        Hex(0x5e60ce), Hex(0xff99c8), Hex(0x4ea8de), Hex(0xfcf6bd)};
 const Rgb kRoofs[] = {Hex(0xa0402a), Hex(0x7a2e1f), Hex(0x3a4a5a), Hex(0x6a3a2a), Hex(0x2a3a4a)};
 
 void House(Canvas& canvas, Rng& rng, float x0, float x1, float bottom, float height, float light) {
@@ -20,8 +20,8 @@ void House(Canvas& canvas, Rng& rng, float x0, float x1, float bottom, float hei
     Rgb roof = Shade(kRoofs[rng.Int(std::size(kRoofs))], light);
     Noise plaster(rng.Next());
     canvas.FillRect(x0, top, x1, bottom, PixelShader([&, facade](float x, float y) {
-        return facade * (0.94f + 0.08f * plaster.Fbm(x / 9.0f, y / 9.0f, 2));
-    }));
+                        return facade * (0.94f + 0.08f * plaster.Fbm(x / 9.0f, y / 9.0f, 2));
+                    }));
     canvas.FillRect(x1 - w * 0.08f, top, x1, bottom, Shade(facade, 0.8f));
     bool gable = rng.Chance(0.6f);
     if (gable) {
@@ -31,8 +31,8 @@ void House(Canvas& canvas, Rng& rng, float x0, float x1, float bottom, float hei
         // Rows of tiles.
         for (float y = peak + 4.0f; y < top; y += 4.0f) {
             float k = (y - peak) / (top - peak);
-            canvas.StrokeLine({(x0 + x1) * 0.5f - k * w * 0.55f, y}, {(x0 + x1) * 0.5f + k * w * 0.55f, y}, 0.8f,
-                              Shade(roof, 0.7f), 0.7f);
+            canvas.StrokeLine({(x0 + x1) * 0.5f - k * w * 0.55f, y}, {(x0 + x1) * 0.5f + k * w * 0.55f, y},
+                              0.8f, Shade(roof, 0.7f), 0.7f);
         }
     } else {
         canvas.FillRect(x0 - w * 0.04f, top - height * 0.06f, x1 + w * 0.04f, top + 1.0f, roof);
@@ -47,10 +47,12 @@ void House(Canvas& canvas, Rng& rng, float x0, float x1, float bottom, float hei
             float cx = x0 + w * (c + 0.5f) / cols;
             float ww = w / cols * 0.4f;
             if (f == floors - 1 && c == cols / 2) continue;
-            canvas.FillRect(cx - ww * 0.5f - 1.5f, wy - 1.5f, cx + ww * 0.5f + 1.5f, wy + wh + 1.5f, Hex(0xf8f4ea));
+            canvas.FillRect(cx - ww * 0.5f - 1.5f, wy - 1.5f, cx + ww * 0.5f + 1.5f, wy + wh + 1.5f,
+                            Hex(0xf8f4ea));
             canvas.FillRect(cx - ww * 0.5f, wy, cx + ww * 0.5f, wy + wh, Shade(Hex(0x2a3f5a), light));
             canvas.StrokeLine({cx, wy}, {cx, wy + wh}, 1.0f, Hex(0xf8f4ea));
-            canvas.StrokeLine({cx - ww * 0.5f, wy + wh * 0.45f}, {cx + ww * 0.5f, wy + wh * 0.45f}, 1.0f, Hex(0xf8f4ea));
+            canvas.StrokeLine({cx - ww * 0.5f, wy + wh * 0.45f}, {cx + ww * 0.5f, wy + wh * 0.45f}, 1.0f,
+                              Hex(0xf8f4ea));
             if (rng.Chance(0.5f)) {
                 Rgb shutter = Shade(kFacades[rng.Int(std::size(kFacades))], 0.7f * light);
                 canvas.FillRect(cx - ww * 0.5f - ww * 0.4f, wy, cx - ww * 0.5f - 2.0f, wy + wh, shutter);
@@ -71,14 +73,18 @@ void House(Canvas& canvas, Rng& rng, float x0, float x1, float bottom, float hei
 
 void Boat(Canvas& canvas, Rng& rng, float x, float y, float s) {
     Rgb hull = kFacades[rng.Int(std::size(kFacades))];
-    Vec2 shape[4] = {{x - s, y - s * 0.3f}, {x + s * 1.1f, y - s * 0.35f}, {x + s * 0.8f, y + s * 0.15f},
+    Vec2 shape[4] = {{x - s, y - s * 0.3f},
+                     {x + s * 1.1f, y - s * 0.35f},
+                     {x + s * 0.8f, y + s * 0.15f},
                      {x - s * 0.8f, y + s * 0.15f}};
     canvas.FillPolygon(shape, hull);
-    canvas.StrokeLine({x - s, y - s * 0.3f}, {x + s * 1.1f, y - s * 0.35f}, std::max(1.0f, s * 0.06f), Hex(0xffffff));
+    canvas.StrokeLine({x - s, y - s * 0.3f}, {x + s * 1.1f, y - s * 0.35f}, std::max(1.0f, s * 0.06f),
+                      Hex(0xffffff));
     canvas.FillRect(x - s * 0.3f, y - s * 0.6f, x + s * 0.3f, y - s * 0.3f, Hex(0xf4f0e8));
     canvas.StrokeLine({x, y - s * 0.3f}, {x, y - s * 2.2f}, std::max(1.0f, s * 0.05f), Hex(0x3a2a1a));
     if (rng.Chance(0.5f)) {
-        Vec2 sail[3] = {{x + s * 0.05f, y - s * 2.1f}, {x + s * 0.9f, y - s * 0.5f}, {x + s * 0.05f, y - s * 0.5f}};
+        Vec2 sail[3] = {
+            {x + s * 0.05f, y - s * 2.1f}, {x + s * 0.9f, y - s * 0.5f}, {x + s * 0.05f, y - s * 0.5f}};
         canvas.FillPolygon(sail, Hex(0xfaf6ee));
     }
     // Its reflection, broken by the water.
@@ -98,8 +104,8 @@ void PaintHarbour(Canvas& canvas, Rng& rng, int variant) {
     const float light = evening ? 0.8f : 1.0f;
     const float quay = H * rng.Range(0.62f, 0.72f);
     scenery::SkyGradient(canvas, evening ? eve : day, 0, quay * 0.6f);
-    scenery::Clouds(canvas, rng, -H * 0.05f, quay * 0.7f, Hex(0xffffff), evening ? Hex(0xb07a8a) : Hex(0xb0c0d8),
-                    rng.Range(0.4f, 0.6f), H * 0.18f);
+    scenery::Clouds(canvas, rng, -H * 0.05f, quay * 0.7f, Hex(0xffffff),
+                    evening ? Hex(0xb07a8a) : Hex(0xb0c0d8), rng.Range(0.4f, 0.6f), H * 0.18f);
     scenery::Streaks(canvas, rng, quay * 0.35f, quay * 0.75f, evening ? Hex(0xffd0b0) : Hex(0xffffff), 0.3f);
     scenery::Birds(canvas, rng, rng.Range(3, 8), 0, H * 0.05f, W, H * 0.3f, Hex(0x3a3a4a), H * 0.012f);
 
@@ -109,11 +115,12 @@ void PaintHarbour(Canvas& canvas, Rng& rng, int variant) {
     auto hill = scenery::Ridge(canvas, hillNoise, hillBase, H * 0.12f, 1.0f / (W * 0.6f), 4, false);
     Noise grass(rng.Next());
     canvas.FillPolygon(hill, PixelShader([&](float x, float y) {
-        return Shade(Hex(0x5a9a4a), light) * (0.85f + 0.25f * grass.Fbm(x / 20.0f, y / 20.0f, 3));
-    }));
+                           return Shade(Hex(0x5a9a4a), light) *
+                                  (0.85f + 0.25f * grass.Fbm(x / 20.0f, y / 20.0f, 3));
+                       }));
     for (int k = 0; k < 40; ++k) {
         float x = rng.Range(0.0f, W);
-        float y = scenery::RidgeY(canvas, hillNoise, x, hillBase, H * 0.12f, 1.0f / (W * 0.6f), 4, false) +
+        float y = scenery::RidgeY(hillNoise, x, hillBase, H * 0.12f, 1.0f / (W * 0.6f), 4, false) +
                   rng.Range(5.0f, H * 0.1f);
         scenery::RoundTree(canvas, rng, x, y, H * rng.Range(0.03f, 0.06f), Shade(Hex(0x3a7a3a), light),
                            Hex(0x4a3020));
@@ -131,15 +138,18 @@ void PaintHarbour(Canvas& canvas, Rng& rng, int variant) {
     }
     // Quay wall and bunting.
     Noise stone(rng.Next());
-    canvas.FillRect(0, quay, W, quay + H * 0.04f, PixelShader([&](float x, float y) {
-        float brick = (static_cast<int>(y / 8.0f) % 2 ? std::fmod(x + 10.0f, 22.0f) : std::fmod(x, 22.0f)) < 1.5f ||
-                              std::fmod(y, 8.0f) < 1.2f
-                          ? 0.75f
-                          : 1.0f;
-        return Shade(Hex(0xb0a090), light) * brick * (0.9f + 0.15f * stone.Sample(x / 6.0f, y / 6.0f));
-    }));
+    canvas.FillRect(
+        0, quay, W, quay + H * 0.04f, PixelShader([&](float x, float y) {
+            float brick =
+                (static_cast<int>(y / 8.0f) % 2 ? std::fmod(x + 10.0f, 22.0f) : std::fmod(x, 22.0f)) < 1.5f ||
+                        std::fmod(y, 8.0f) < 1.2f
+                    ? 0.75f
+                    : 1.0f;
+            return Shade(Hex(0xb0a090), light) * brick * (0.9f + 0.15f * stone.Sample(x / 6.0f, y / 6.0f));
+        }));
     std::vector<Vec2> line;
-    for (float x = 0; x <= W; x += 8.0f) line.push_back({x, quay - H * 0.2f + 20.0f * std::sin(3.14159f * x / W * 3.0f)});
+    for (float x = 0; x <= W; x += 8.0f)
+        line.push_back({x, quay - H * 0.2f + 20.0f * std::sin(3.14159f * x / W * 3.0f)});
     canvas.StrokePolyline(line, 1.0f, Hex(0x3a3a3a));
     for (size_t i = 2; i + 2 < line.size(); i += 3) {
         Vec2 a = line[i], b = line[i + 2];

@@ -15,11 +15,29 @@ struct Glow {
 
 const Glow kGlows[] = {
     {{{0.0f, Hex(0x1c1f5a)}, {0.45f, Hex(0x8b3a8a)}, {0.8f, Hex(0xf2675a)}, {1.0f, Hex(0xffc060)}},
-     Hex(0xd0604a), Hex(0x2a1a4a), Hex(0xfff2c0), Hex(0xff8a3a), Hex(0xffb080), Hex(0x6a2a5a), Hex(0x1a0f24)},
+     Hex(0xd0604a),
+     Hex(0x2a1a4a),
+     Hex(0xfff2c0),
+     Hex(0xff8a3a),
+     Hex(0xffb080),
+     Hex(0x6a2a5a),
+     Hex(0x1a0f24)},
     {{{0.0f, Hex(0x3f7fd0)}, {0.5f, Hex(0xf0a070)}, {0.85f, Hex(0xffd080)}, {1.0f, Hex(0xfff0b0)}},
-     Hex(0x3a8ab0), Hex(0x14406a), Hex(0xfffbe0), Hex(0xffc060), Hex(0xfff0d0), Hex(0xc07a6a), Hex(0x2a1f1a)},
+     Hex(0x3a8ab0),
+     Hex(0x14406a),
+     Hex(0xfffbe0),
+     Hex(0xffc060),
+     Hex(0xfff0d0),
+     Hex(0xc07a6a),
+     Hex(0x2a1f1a)},
     {{{0.0f, Hex(0x102a5a)}, {0.5f, Hex(0x2a7aa8)}, {0.85f, Hex(0xf0c080)}, {1.0f, Hex(0xffe0a0)}},
-     Hex(0x1f7a9a), Hex(0x0a3050), Hex(0xffffe0), Hex(0xffd080), Hex(0xffe8c8), Hex(0x5a6a8a), Hex(0x101820)},
+     Hex(0x1f7a9a),
+     Hex(0x0a3050),
+     Hex(0xffffe0),
+     Hex(0xffd080),
+     Hex(0xffe8c8),
+     Hex(0x5a6a8a),
+     Hex(0x101820)},
 };
 
 void Palm(Canvas& canvas, Rng& rng, float x, float baseY, float h, float lean, Rgb colour) {
@@ -70,8 +88,8 @@ void PaintIsland(Canvas& canvas, Rng& rng, int variant) {
     scenery::Clouds(canvas, rng, -H * 0.02f, horizon * 0.8f, g.cloudLit, g.cloudDark, rng.Range(0.45f, 0.6f),
                     H * rng.Range(0.12f, 0.2f));
     scenery::Streaks(canvas, rng, horizon * 0.55f, horizon, g.cloudLit, 0.35f);
-    scenery::Birds(canvas, rng, rng.Range(3, 9), W * 0.1f, horizon * 0.2f, W * 0.9f, horizon * 0.6f, g.silhouette,
-                   H * 0.014f);
+    scenery::Birds(canvas, rng, rng.Range(3, 9), W * 0.1f, horizon * 0.2f, W * 0.9f, horizon * 0.6f,
+                   g.silhouette, H * 0.014f);
 
     // Sea: gradient, the sun's glitter path and wave strokes growing towards the viewer.
     Noise swell(rng.Next());
@@ -114,8 +132,9 @@ void PaintIsland(Canvas& canvas, Rng& rng, int variant) {
         Noise beach(rng.Next());
         auto sand = scenery::Ridge(canvas, beach, H * 0.94f, H * 0.02f, 1.0f / (W * 0.3f), 3, false);
         canvas.FillPolygon(sand, PixelShader([&](float x, float y) {
-            return Mix(Shade(g.cloudLit, 0.55f), g.silhouette, 0.5f) * (0.85f + 0.2f * beach.Fbm(x / 6.0f, y / 6.0f, 2));
-        }));
+                               return Mix(Shade(g.cloudLit, 0.55f), g.silhouette, 0.5f) *
+                                      (0.85f + 0.2f * beach.Fbm(x / 6.0f, y / 6.0f, 2));
+                           }));
         for (auto& p : sand) p.y -= 3.0f;
         std::vector<Vec2> foam(sand.begin(), sand.end() - 2);
         canvas.StrokePolyline(foam, 2.5f, Mix(g.cloudLit, Rgb{1, 1, 1}, 0.5f), 0.7f);
@@ -132,11 +151,15 @@ void PaintIsland(Canvas& canvas, Rng& rng, int variant) {
     for (int k = rng.Range(0, 3); k > 0; --k) {
         float y = horizon + (H - horizon) * rng.Range(0.03f, 0.3f), x = rng.Range(0.1f, 0.9f) * W;
         float s = H * 0.02f * (1.0f + 8.0f * (y - horizon) / (H - horizon));
-        Vec2 hull[4] = {{x - s, y - s * 0.2f}, {x + s, y - s * 0.2f}, {x + s * 0.7f, y + s * 0.1f}, {x - s * 0.7f, y + s * 0.1f}};
+        Vec2 hull[4] = {{x - s, y - s * 0.2f},
+                        {x + s, y - s * 0.2f},
+                        {x + s * 0.7f, y + s * 0.1f},
+                        {x - s * 0.7f, y + s * 0.1f}};
         canvas.FillPolygon(hull, g.silhouette);
         Vec2 sail[3] = {{x, y - s * 0.25f}, {x, y - s * 1.8f}, {x + s * 0.8f, y - s * 0.3f}};
         canvas.FillPolygon(sail, g.silhouette);
-        Vec2 jib[3] = {{x - s * 0.1f, y - s * 0.3f}, {x - s * 0.1f, y - s * 1.4f}, {x - s * 0.7f, y - s * 0.3f}};
+        Vec2 jib[3] = {
+            {x - s * 0.1f, y - s * 0.3f}, {x - s * 0.1f, y - s * 1.4f}, {x - s * 0.7f, y - s * 0.3f}};
         canvas.FillPolygon(jib, g.silhouette);
     }
 }

@@ -19,21 +19,49 @@ struct TimeOfDay {
 
 const TimeOfDay kTimes[] = {
     {{{0.0f, Hex(0x2a66c4)}, {0.45f, Hex(0x5c9fe3)}, {0.85f, Hex(0xb4dbf2)}, {1.0f, Hex(0xe6f3e8)}},
-     Hex(0xcfe2ee), Hex(0x4a9a32), Hex(0x86b8a4), Hex(0xfffbe8), Hex(0xfff2c0), Hex(0xffffff), Hex(0xaebed6),
-     1.0f, false},
+     Hex(0xcfe2ee),
+     Hex(0x4a9a32),
+     Hex(0x86b8a4),
+     Hex(0xfffbe8),
+     Hex(0xfff2c0),
+     Hex(0xffffff),
+     Hex(0xaebed6),
+     1.0f,
+     false},
     {{{0.0f, Hex(0x2a1659)}, {0.4f, Hex(0x8a2c6b)}, {0.75f, Hex(0xe4574a)}, {1.0f, Hex(0xffb347)}},
-     Hex(0xf08a5d), Hex(0x4a2a40), Hex(0xa2506a), Hex(0xfff1c9), Hex(0xff9a3c), Hex(0xffc48a), Hex(0x7a3a6a),
-     0.65f, false},
+     Hex(0xf08a5d),
+     Hex(0x4a2a40),
+     Hex(0xa2506a),
+     Hex(0xfff1c9),
+     Hex(0xff9a3c),
+     Hex(0xffc48a),
+     Hex(0x7a3a6a),
+     0.65f,
+     false},
     {{{0.0f, Hex(0x7ab0ec)}, {0.5f, Hex(0xb3d0f0)}, {0.85f, Hex(0xf6dcc8)}, {1.0f, Hex(0xfdebd3)}},
-     Hex(0xe9e1dc), Hex(0x4f8a52), Hex(0xa9bfc2), Hex(0xfffaf0), Hex(0xffe2b8), Hex(0xfff8f0), Hex(0xc4c0cc),
-     0.9f, false},
+     Hex(0xe9e1dc),
+     Hex(0x4f8a52),
+     Hex(0xa9bfc2),
+     Hex(0xfffaf0),
+     Hex(0xffe2b8),
+     Hex(0xfff8f0),
+     Hex(0xc4c0cc),
+     0.9f,
+     false},
     {{{0.0f, Hex(0x070b22)}, {0.5f, Hex(0x15215a)}, {0.85f, Hex(0x334b8a)}, {1.0f, Hex(0x5a6aa0)}},
-     Hex(0x3a4a80), Hex(0x1a2a3a), Hex(0x2c3a66), Hex(0xf4f2e4), Hex(0x9fb2e8), Hex(0x8f9cc6), Hex(0x2a3566),
-     0.4f, true},
+     Hex(0x3a4a80),
+     Hex(0x1a2a3a),
+     Hex(0x2c3a66),
+     Hex(0xf4f2e4),
+     Hex(0x9fb2e8),
+     Hex(0x8f9cc6),
+     Hex(0x2a3566),
+     0.4f,
+     true},
 };
 
-const Rgb kCrops[] = {Hex(0x6aa84f), Hex(0xd9c060), Hex(0x9ccc70), Hex(0x3e7f25), Hex(0xe8c888),
-                      Hex(0x8fbc5a), Hex(0xc07a3a), Hex(0xb7a0d8)};
+const Rgb kCrops[] = {Hex(0x6aa84f), Hex(0xd9c060), Hex(0x9ccc70), Hex(0x3e7f25),
+                      Hex(0xe8c888), Hex(0x8fbc5a), Hex(0xc07a3a), Hex(0xb7a0d8)};
 
 struct Layer {
     Noise ridge;
@@ -92,24 +120,26 @@ void PaintLandscape(Canvas& canvas, Rng& rng, int variant) {
         Rgb colour = Mix(Mix(tod.hillFar, tod.hillNear, L.t), tod.haze, 0.65f * (1.0f - L.t) * (1.0f - L.t));
         const bool farmland = L.t > 0.2f && L.t < 0.9f && rng.Chance(0.75f);
         const float light = tod.light;
-        canvas.FillPolygon(outline, PixelShader([&, colour, farmland, light](float x, float y) {
-            Rgb c = colour * (0.9f + 0.22f * texture(x, y));
-            if (!farmland) return c;
-            CellHit cell = farms.At(x, y);
-            Rgb crop = Mix(kCrops[cell.id % std::size(kCrops)], colour, 0.35f + 0.3f * (1.0f - L.t));
-            float angle = (cell.id >> 8) % 4 * 0.8f;
-            float stripe = std::sin((x * std::cos(angle) + y * 3.0f * std::sin(angle)) * (0.25f + 0.3f * L.t));
-            crop = crop * (0.9f + 0.1f * stripe) * (0.92f + 0.16f * rows.Sample(x / 18.0f, y / 18.0f));
-            crop = Mix(Shade(colour, 0.8f), crop, light);
-            // Hedgerows between the fields.
-            float hedge = Smoothstep(1.0f + 3.0f * L.t, 0.0f, cell.edge);
-            return Mix(Mix(c, crop, 0.8f), Shade(tod.hillNear, 0.45f * light + 0.1f), hedge);
-        }));
+        canvas.FillPolygon(
+            outline, PixelShader([&, colour, farmland, light](float x, float y) {
+                Rgb c = colour * (0.9f + 0.22f * texture(x, y));
+                if (!farmland) return c;
+                CellHit cell = farms.At(x, y);
+                Rgb crop = Mix(kCrops[cell.id % std::size(kCrops)], colour, 0.35f + 0.3f * (1.0f - L.t));
+                float angle = (cell.id >> 8) % 4 * 0.8f;
+                float stripe =
+                    std::sin((x * std::cos(angle) + y * 3.0f * std::sin(angle)) * (0.25f + 0.3f * L.t));
+                crop = crop * (0.9f + 0.1f * stripe) * (0.92f + 0.16f * rows.Sample(x / 18.0f, y / 18.0f));
+                crop = Mix(Shade(colour, 0.8f), crop, light);
+                // Hedgerows between the fields.
+                float hedge = Smoothstep(1.0f + 3.0f * L.t, 0.0f, cell.edge);
+                return Mix(Mix(c, crop, 0.8f), Shade(tod.hillNear, 0.45f * light + 0.1f), hedge);
+            }));
         int trees = static_cast<int>(rng.Range(8.0f, 24.0f) * (0.4f + L.t));
         Rng treeRng = rng.Fork();
         for (int k = 0; k < trees; ++k) {
             float x = treeRng.Range(0.0f, W);
-            float crest = scenery::RidgeY(canvas, L.ridge, x, L.base, L.amplitude, L.frequency, 4, false, L.offset);
+            float crest = scenery::RidgeY(L.ridge, x, L.base, L.amplitude, L.frequency, 4, false, L.offset);
             float y = crest + treeRng.Range(0.0f, H * 0.05f * L.t + 2.0f);
             float size = H * (0.02f + 0.07f * L.t * L.t) * treeRng.Range(0.6f, 1.3f);
             Rgb leaf = Shade(Mix(colour, tod.hillNear, 0.6f), 0.6f + 0.3f * light);
@@ -122,7 +152,7 @@ void PaintLandscape(Canvas& canvas, Rng& rng, int variant) {
             // A cottage or two, windows lit after dark.
             for (int k = rng.Range(1, 2); k > 0; --k) {
                 float x = rng.Range(0.08f * W, 0.92f * W);
-                float y = scenery::RidgeY(canvas, L.ridge, x, L.base, L.amplitude, L.frequency, 4, false, L.offset) +
+                float y = scenery::RidgeY(L.ridge, x, L.base, L.amplitude, L.frequency, 4, false, L.offset) +
                           H * 0.02f;
                 float s = H * 0.02f * (0.4f + L.t);
                 Rgb wall = tod.night ? Hex(0x2a2a3a) : Shade(Hex(0xf2e6d0), light);
@@ -131,7 +161,8 @@ void PaintLandscape(Canvas& canvas, Rng& rng, int variant) {
                 canvas.FillPolygon(roof, Shade(Hex(0xa8402e), light));
                 Rgb window = tod.night || light < 0.7f ? Hex(0xffd27a) : Hex(0x3a4a66);
                 canvas.FillRect(x - s * 0.6f, y - s * 0.6f, x - s * 0.15f, y - s * 0.15f, window);
-                canvas.FillRect(x + s * 0.2f, y - s * 0.4f, x + s * 0.6f, y + s * 0.3f, Shade(Hex(0x6a4a30), light));
+                canvas.FillRect(x + s * 0.2f, y - s * 0.4f, x + s * 0.6f, y + s * 0.3f,
+                                Shade(Hex(0x6a4a30), light));
                 if (tod.night) canvas.Glow(x, y - s * 0.4f, s * 5.0f, Hex(0xffb040), 0.2f);
             }
         }

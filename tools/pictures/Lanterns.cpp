@@ -27,11 +27,12 @@ void PaintLanterns(Canvas& canvas, Rng& rng, int variant) {
         for (int tier = 0; tier < 3; ++tier) {
             float ty = y - tier * s * 0.9f, half = s * (1.2f - 0.25f * tier);
             Vec2 roof[6] = {{x - half * 1.25f, ty - s * 0.35f}, {x - half * 0.8f, ty - s * 0.55f},
-                            {x + half * 0.8f, ty - s * 0.55f}, {x + half * 1.25f, ty - s * 0.35f},
-                            {x + half * 0.7f, ty - s * 0.45f}, {x - half * 0.7f, ty - s * 0.45f}};
+                            {x + half * 0.8f, ty - s * 0.55f},  {x + half * 1.25f, ty - s * 0.35f},
+                            {x + half * 0.7f, ty - s * 0.45f},  {x - half * 0.7f, ty - s * 0.45f}};
             canvas.FillPolygon(roof, Hex(0x06070f));
             canvas.FillRect(x - half * 0.7f, ty - s * 0.46f, x + half * 0.7f, ty, Hex(0x06070f));
-            canvas.FillRect(x - half * 0.5f, ty - s * 0.3f, x + half * 0.5f, ty - s * 0.1f, Hex(0xffb050), 0.8f);
+            canvas.FillRect(x - half * 0.5f, ty - s * 0.3f, x + half * 0.5f, ty - s * 0.1f, Hex(0xffb050),
+                            0.8f);
         }
     }
     scenery::Reflect(canvas, rng, horizon, Hex(0x0a1030), 0.3f);
@@ -57,22 +58,27 @@ void PaintLanterns(Canvas& canvas, Rng& rng, int variant) {
         canvas.Glow(l.x, l.y, l.s * 6.0f, c, 0.22f);
         float ca = std::cos(l.tilt), sa = std::sin(l.tilt);
         auto at = [&](float u, float v) { return Vec2{l.x + u * ca - v * sa, l.y + u * sa + v * ca}; };
-        Vec2 body[4] = {at(-l.s * 0.6f, -l.s), at(l.s * 0.6f, -l.s), at(l.s * 0.45f, l.s), at(-l.s * 0.45f, l.s)};
-        canvas.FillPolygon(body, PixelShader([&, c](float x, float y) {
-            float d = std::sqrt((x - l.x) * (x - l.x) + (y - l.y - l.s * 0.3f) * (y - l.y - l.s * 0.3f)) / l.s;
-            return Mix(Mix(c, Rgb{1, 0.95f, 0.8f}, 0.7f), Shade(c, 0.75f), Smoothstep(0.1f, 1.1f, d));
-        }));
+        Vec2 body[4] = {at(-l.s * 0.6f, -l.s), at(l.s * 0.6f, -l.s), at(l.s * 0.45f, l.s),
+                        at(-l.s * 0.45f, l.s)};
+        canvas.FillPolygon(
+            body, PixelShader([&, c](float x, float y) {
+                float d =
+                    std::sqrt((x - l.x) * (x - l.x) + (y - l.y - l.s * 0.3f) * (y - l.y - l.s * 0.3f)) / l.s;
+                return Mix(Mix(c, Rgb{1, 0.95f, 0.8f}, 0.7f), Shade(c, 0.75f), Smoothstep(0.1f, 1.1f, d));
+            }));
         if (l.s > 6.0f) {
             for (float u = -0.3f; u <= 0.31f; u += 0.3f)
-                canvas.StrokeLine(at(u * l.s * 1.5f, -l.s), at(u * l.s * 1.2f, l.s), std::max(0.6f, l.s * 0.04f),
-                                  Shade(c, 0.6f), 0.6f);
+                canvas.StrokeLine(at(u * l.s * 1.5f, -l.s), at(u * l.s * 1.2f, l.s),
+                                  std::max(0.6f, l.s * 0.04f), Shade(c, 0.6f), 0.6f);
             canvas.FillRect(at(-l.s * 0.45f, l.s).x, at(0, l.s).y - l.s * 0.1f, at(l.s * 0.45f, l.s).x,
                             at(0, l.s).y + l.s * 0.05f, Shade(c, 0.5f));
         }
         // Each lantern's trace on the water below it.
         if (l.y < horizon) {
             float ry = horizon + (horizon - l.y) * 0.35f;
-            if (ry < H) canvas.StrokeLine({l.x - l.s, ry}, {l.x + l.s, ry}, std::max(1.0f, l.s * 0.3f), c, 0.25f, Blend::Add);
+            if (ry < H)
+                canvas.StrokeLine({l.x - l.s, ry}, {l.x + l.s, ry}, std::max(1.0f, l.s * 0.3f), c, 0.25f,
+                                  Blend::Add);
         }
     }
     // Soft bokeh of lights nearest the viewer.

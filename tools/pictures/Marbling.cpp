@@ -12,9 +12,9 @@ namespace {
 // by a known formula. Painting runs the steps backwards from each pixel to find which ink is there.
 struct Step {
     enum Kind { Drop, Comb, Wave } kind;
-    float x, y, r;       // drop centre and radius
+    float x, y, r;  // drop centre and radius
     int ink;
-    float nx, ny;        // normal of comb lines / wave
+    float nx, ny;                          // normal of comb lines / wave
     float spacing, shift, falloff, phase;  // falloff: log of the pull kept per pixel from a tine;
                                            // a comb's phase 1 means alternate tines pull back
 };
@@ -52,11 +52,13 @@ void PaintMarbling(Canvas& canvas, Rng& rng, int variant) {
     for (int p = 0; p < passes; ++p) {
         float a = angle + p * 1.5708f;
         steps.push_back({Step::Comb, 0, 0, 0, 0, std::cos(a), std::sin(a), size * rng.Range(0.05f, 0.1f),
-                         size * rng.Range(0.05f, 0.12f), std::log(rng.Range(0.96f, 0.985f)), p == 0 ? 1.0f : 0.0f});
+                         size * rng.Range(0.05f, 0.12f), std::log(rng.Range(0.96f, 0.985f)),
+                         p == 0 ? 1.0f : 0.0f});
     }
     if (rng.Chance(0.7f))
         steps.push_back({Step::Wave, 0, 0, 0, 0, std::cos(angle + 0.3f), std::sin(angle + 0.3f),
-                         size * rng.Range(0.1f, 0.25f), size * rng.Range(0.02f, 0.06f), 0, rng.Range(0.0f, 6.28f)});
+                         size * rng.Range(0.1f, 0.25f), size * rng.Range(0.02f, 0.06f), 0,
+                         rng.Range(0.0f, 6.28f)});
     // Small final drops: the "flowers" of the pattern.
     for (int k = rng.Range(0, 12); k > 0; --k)
         steps.push_back({Step::Drop, rng.Range(0.0f, W), rng.Range(0.0f, H), size * rng.Range(0.015f, 0.035f),

@@ -56,7 +56,9 @@ int Design(int kind, float x, float y, float W, float H, float a, float b, int n
             if (r < rose) return r < rose * 0.6f ? 1 : 0;
             float lx = std::fmod(std::fabs(x / W * 6.0f + 100.0f), 1.0f) - 0.5f;
             float ly = std::fmod(std::fabs(y / H * 6.0f + 100.0f), 1.0f) - 0.5f;
-            return lx * lx + ly * ly < 0.08f ? 2 : 4 + ((static_cast<int>(x / W * 6.0f) + static_cast<int>(y / H * 6.0f)) & 1);
+            return lx * lx + ly * ly < 0.08f
+                       ? 2
+                       : 4 + ((static_cast<int>(x / W * 6.0f) + static_cast<int>(y / H * 6.0f)) & 1);
         }
         default: {  // interlaced circles and a border
             float edge = std::min(std::min(x, W - x), std::min(y, H - y)) / std::min(W, H);
@@ -65,7 +67,8 @@ int Design(int kind, float x, float y, float W, float H, float a, float b, int n
             float gx = std::fmod(x + s * 10.0f, s) - s * 0.5f, gy = std::fmod(y + s * 10.0f, s) - s * 0.5f;
             float d = std::sqrt(gx * gx + gy * gy) / s;
             float d2 = std::sqrt((std::fabs(gx) - s * 0.5f) * (std::fabs(gx) - s * 0.5f) +
-                                 (std::fabs(gy) - s * 0.5f) * (std::fabs(gy) - s * 0.5f)) / s;
+                                 (std::fabs(gy) - s * 0.5f) * (std::fabs(gy) - s * 0.5f)) /
+                       s;
             if (std::fabs(d - 0.42f) < 0.05f || std::fabs(d2 - 0.42f) < 0.05f) return 1;
             return d < 0.2f ? 4 : (d < 0.37f ? 2 : 0);
         }

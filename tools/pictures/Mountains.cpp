@@ -16,13 +16,31 @@ struct Mood {
 
 const Mood kMoods[] = {
     {{{0.0f, Hex(0x1f5fbf)}, {0.6f, Hex(0x6fb0ec)}, {1.0f, Hex(0xd8ecf6)}},
-     Hex(0x6a6470), Hex(0xffffff), Hex(0x9fb6d8), Hex(0x1f4a2c), Hex(0xc8dcec), Hex(0xfffbe8), Hex(0xffffff),
+     Hex(0x6a6470),
+     Hex(0xffffff),
+     Hex(0x9fb6d8),
+     Hex(0x1f4a2c),
+     Hex(0xc8dcec),
+     Hex(0xfffbe8),
+     Hex(0xffffff),
      Hex(0xb0bed4)},
     {{{0.0f, Hex(0x3a2a6e)}, {0.55f, Hex(0xe0708a)}, {1.0f, Hex(0xffc38a)}},
-     Hex(0x6a4a66), Hex(0xffe4d0), Hex(0xa87aa8), Hex(0x2a2438), Hex(0xe8a0a0), Hex(0xfff0d0), Hex(0xffd0b0),
+     Hex(0x6a4a66),
+     Hex(0xffe4d0),
+     Hex(0xa87aa8),
+     Hex(0x2a2438),
+     Hex(0xe8a0a0),
+     Hex(0xfff0d0),
+     Hex(0xffd0b0),
      Hex(0x9a6a98)},
     {{{0.0f, Hex(0x5a9ad8)}, {0.6f, Hex(0xa8d0ec)}, {1.0f, Hex(0xfff0d8)}},
-     Hex(0x7a6a60), Hex(0xfffaf0), Hex(0xb0bcd8), Hex(0x2a5a3a), Hex(0xe8e0d8), Hex(0xfffff0), Hex(0xffffff),
+     Hex(0x7a6a60),
+     Hex(0xfffaf0),
+     Hex(0xb0bcd8),
+     Hex(0x2a5a3a),
+     Hex(0xe8e0d8),
+     Hex(0xfffff0),
+     Hex(0xffffff),
      Hex(0xc0c4d4)},
 };
 
@@ -75,24 +93,27 @@ void PaintMountains(Canvas& canvas, Rng& rng, int variant) {
         const float snowDepth = rng.Range(0.14f, 0.3f);
         const float lightFromLeft = rng.Chance(0.5f) ? 1.0f : -1.0f;
         const int last = static_cast<int>(crest.size()) - 1;
-        canvas.FillPolygon(outline, PixelShader([&, rock, meadow, snowLight, snowShade, snowDepth, lightFromLeft,
-                                                 bottom, last](float x, float y) {
-            int xi = std::clamp(static_cast<int>(x), 0, last);
-            // Which way the mountainside faces, from the crest's slope over a few dozen pixels.
-            float face = (crest[std::min(xi + 14, last)] - crest[std::max(xi - 14, 0)]) / 28.0f;
-            float g = gullies(x, y);
-            // Relief: gullies and spurs lit on the side towards the sun.
-            float relief = (gullies(x - 3.0f, y) - gullies(x + 3.0f, y)) * lightFromLeft;
-            float light = std::clamp(0.62f + 0.55f * face * lightFromLeft + relief * 3.0f + (g - 0.5f) * 0.3f, 0.12f, 1.15f);
-            float rel = (y - crest[xi]) / std::max(bottom - crest[xi], 1.0f);
-            float n = snowNoise.Fbm(x / 45.0f, y / 30.0f, 3);
-            float snowy = Smoothstep(snowDepth + 0.08f + 0.1f * n, snowDepth - 0.06f + 0.1f * n, rel);
-            // Snow lingers longer in the gullies.
-            snowy = std::max(snowy, Smoothstep(0.62f, 0.8f, g) * Smoothstep(snowDepth * 2.2f, snowDepth, rel));
-            Rgb stone = Mix(rock, meadow, Smoothstep(0.45f, 0.95f, rel)) * (0.5f + 0.6f * light);
-            Rgb snow = Mix(snowShade, snowLight, std::clamp(light, 0.0f, 1.0f));
-            return Mix(stone, snow, snowy);
-        }));
+        canvas.FillPolygon(
+            outline, PixelShader([&, rock, meadow, snowLight, snowShade, snowDepth, lightFromLeft, bottom,
+                                  last](float x, float y) {
+                int xi = std::clamp(static_cast<int>(x), 0, last);
+                // Which way the mountainside faces, from the crest's slope over a few dozen pixels.
+                float face = (crest[std::min(xi + 14, last)] - crest[std::max(xi - 14, 0)]) / 28.0f;
+                float g = gullies(x, y);
+                // Relief: gullies and spurs lit on the side towards the sun.
+                float relief = (gullies(x - 3.0f, y) - gullies(x + 3.0f, y)) * lightFromLeft;
+                float light = std::clamp(
+                    0.62f + 0.55f * face * lightFromLeft + relief * 3.0f + (g - 0.5f) * 0.3f, 0.12f, 1.15f);
+                float rel = (y - crest[xi]) / std::max(bottom - crest[xi], 1.0f);
+                float n = snowNoise.Fbm(x / 45.0f, y / 30.0f, 3);
+                float snowy = Smoothstep(snowDepth + 0.08f + 0.1f * n, snowDepth - 0.06f + 0.1f * n, rel);
+                // Snow lingers longer in the gullies.
+                snowy = std::max(snowy,
+                                 Smoothstep(0.62f, 0.8f, g) * Smoothstep(snowDepth * 2.2f, snowDepth, rel));
+                Rgb stone = Mix(rock, meadow, Smoothstep(0.45f, 0.95f, rel)) * (0.5f + 0.6f * light);
+                Rgb snow = Mix(snowShade, snowLight, std::clamp(light, 0.0f, 1.0f));
+                return Mix(stone, snow, snowy);
+            }));
     }
     // Forested foothills.
     const bool lake = rng.Chance(0.7f);
@@ -107,10 +128,11 @@ void PaintMountains(Canvas& canvas, Rng& rng, int variant) {
         canvas.FillPolygon(outline, forest);
         Rng pines = rng.Fork();
         for (float x = -10.0f; x < W + 10.0f; x += pines.Range(3.0f, 9.0f)) {
-            float y = scenery::RidgeY(canvas, hill, x, base, amplitude, frequency, 3, false) +
-                      pines.Range(0.0f, H * 0.03f);
+            float y =
+                scenery::RidgeY(hill, x, base, amplitude, frequency, 3, false) + pines.Range(0.0f, H * 0.03f);
             float size = H * (0.03f + 0.02f * i) * pines.Range(0.6f, 1.4f);
-            scenery::Pine(canvas, x, y, size, Shade(forest, pines.Range(0.7f, 1.1f)), Mix(forest, mood.snowLight, 0.2f));
+            scenery::Pine(canvas, x, y, size, Shade(forest, pines.Range(0.7f, 1.1f)),
+                          Mix(forest, mood.snowLight, 0.2f));
         }
     }
     if (lake) {
@@ -123,16 +145,18 @@ void PaintMountains(Canvas& canvas, Rng& rng, int variant) {
                        Mix(mood.forest, mood.sun, 0.35f), H * 0.05f);
     } else {
         Noise meadow(rng.Next());
-        auto outline = scenery::Ridge(canvas, meadow, waterY + H * 0.05f, H * 0.04f, 1.0f / (W * 0.5f), 3, false);
+        auto outline =
+            scenery::Ridge(canvas, meadow, waterY + H * 0.05f, H * 0.04f, 1.0f / (W * 0.5f), 3, false);
         canvas.FillPolygon(outline, Mix(mood.forest, Hex(0x7ab04a), 0.6f));
-        scenery::Grass(canvas, rng, waterY + H * 0.02f, H + 10.0f, static_cast<int>(W * 4.0f), Shade(mood.forest, 1.1f),
-                       Mix(Hex(0x9ad060), mood.sun, 0.3f), H * 0.06f);
+        scenery::Grass(canvas, rng, waterY + H * 0.02f, H + 10.0f, static_cast<int>(W * 4.0f),
+                       Shade(mood.forest, 1.1f), Mix(Hex(0x9ad060), mood.sun, 0.3f), H * 0.06f);
     }
     // Boulders in front.
     for (int k = rng.Range(2, 6); k > 0; --k) {
         float x = rng.Range(0.0f, W), y = rng.Range(H * 0.92f, H * 1.0f), r = H * rng.Range(0.02f, 0.05f);
         canvas.FillEllipse(x, y, r * 1.4f, r, 0, Shade(mood.rock, 0.7f));
-        canvas.FillEllipse(x - r * 0.3f, y - r * 0.35f, r * 0.8f, r * 0.45f, 0, Shade(mood.rock, 1.05f), 0.8f);
+        canvas.FillEllipse(x - r * 0.3f, y - r * 0.35f, r * 0.8f, r * 0.45f, 0, Shade(mood.rock, 1.05f),
+                           0.8f);
     }
 }
 

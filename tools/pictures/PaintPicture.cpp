@@ -1,7 +1,7 @@
-#include "Painters.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "Painters.h"
 
 namespace pictures {
 
@@ -14,16 +14,26 @@ struct ThemeEntry {
 };
 
 constexpr ThemeEntry kThemes[kThemeCount] = {
-    {"landscape", PaintLandscape, 1.0f},   {"mountains", PaintMountains, 1.0f},
-    {"desert", PaintDesert, 1.0f},         {"island", PaintIsland, 1.0f},
-    {"aurora", PaintAurora, 0.8f},         {"balloons", PaintBalloons, 1.0f},
-    {"city", PaintCity, 0.8f},             {"harbour", PaintHarbour, 1.0f},
-    {"lanterns", PaintLanterns, 0.8f},     {"mosaic", PaintMosaic, 0.6f},
-    {"stained glass", PaintStainedGlass, 0.6f}, {"quilt", PaintQuilt, 0.5f},
-    {"flowers", PaintFlowers, 0.8f},       {"forest", PaintForest, 0.8f},
-    {"planets", PaintPlanets, 0.6f},       {"nebula", PaintNebula, 0.5f},
-    {"fractal", PaintFractal, 0.4f},       {"geometric", PaintGeometric, 1.0f},
-    {"kaleidoscope", PaintKaleidoscope, 0.5f}, {"marbling", PaintMarbling, 0.8f},
+    {"landscape", PaintLandscape, 1.0f},
+    {"mountains", PaintMountains, 1.0f},
+    {"desert", PaintDesert, 1.0f},
+    {"island", PaintIsland, 1.0f},
+    {"aurora", PaintAurora, 0.8f},
+    {"balloons", PaintBalloons, 1.0f},
+    {"city", PaintCity, 0.8f},
+    {"harbour", PaintHarbour, 1.0f},
+    {"lanterns", PaintLanterns, 0.8f},
+    {"mosaic", PaintMosaic, 0.6f},
+    {"stained glass", PaintStainedGlass, 0.6f},
+    {"quilt", PaintQuilt, 0.5f},
+    {"flowers", PaintFlowers, 0.8f},
+    {"forest", PaintForest, 0.8f},
+    {"planets", PaintPlanets, 0.6f},
+    {"nebula", PaintNebula, 0.5f},
+    {"fractal", PaintFractal, 0.4f},
+    {"geometric", PaintGeometric, 1.0f},
+    {"kaleidoscope", PaintKaleidoscope, 0.5f},
+    {"marbling", PaintMarbling, 0.8f},
     {"underwater", PaintUnderwater, 0.8f},
 };
 
@@ -37,7 +47,9 @@ float RollOff(float v) {
 
 }  // namespace
 
-std::string_view ThemeName(Theme theme) { return kThemes[static_cast<int>(theme)].name; }
+std::string_view ThemeName(Theme theme) {
+    return kThemes[static_cast<int>(theme)].name;
+}
 
 Canvas PaintPicture(Theme theme, uint64_t seed, int variant, int width, int height) {
     const ThemeEntry& entry = kThemes[static_cast<int>(theme)];

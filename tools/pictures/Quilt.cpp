@@ -19,13 +19,15 @@ const Rgb kFabric[][6] = {
 Rgb Print(int kind, float u, float v, Rgb a, Rgb b, float scale) {
     switch (kind) {
         case 0: {  // polka dots
-            float fu = u / scale - std::floor(u / scale) - 0.5f, fv = v / scale - std::floor(v / scale) - 0.5f;
+            float fu = u / scale - std::floor(u / scale) - 0.5f,
+                  fv = v / scale - std::floor(v / scale) - 0.5f;
             return fu * fu + fv * fv < 0.08f ? b : a;
         }
         case 1:  // stripes
             return std::fmod(std::fabs(u + v) / scale, 1.0f) < 0.5f ? a : b;
         case 2: {  // gingham
-            bool x = std::fmod(std::fabs(u) / scale, 1.0f) < 0.5f, y = std::fmod(std::fabs(v) / scale, 1.0f) < 0.5f;
+            bool x = std::fmod(std::fabs(u) / scale, 1.0f) < 0.5f,
+                 y = std::fmod(std::fabs(v) / scale, 1.0f) < 0.5f;
             return x && y ? b : (x || y ? Mix(a, b, 0.5f) : a);
         }
         case 3: {  // little flowers
@@ -67,7 +69,9 @@ void PaintQuilt(Canvas& canvas, Rng& rng, int variant) {
         } else if (layout == 1) {  // nine patch
             int i = static_cast<int>(u * 3.0f), j = static_cast<int>(v * 3.0f);
             patch = (i + j) % 2;
-            seam = std::min(std::fabs(u * 3.0f - std::round(u * 3.0f)), std::fabs(v * 3.0f - std::round(v * 3.0f))) / 3.0f;
+            seam = std::min(std::fabs(u * 3.0f - std::round(u * 3.0f)),
+                            std::fabs(v * 3.0f - std::round(v * 3.0f))) /
+                   3.0f;
         } else if (layout == 2) {  // log cabin rings
             float d = std::max(std::fabs(u - 0.5f), std::fabs(v - 0.5f));
             int ring = static_cast<int>(d * 8.0f);

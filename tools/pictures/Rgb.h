@@ -23,7 +23,9 @@ struct Rgb {
     float Luma() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
 };
 
-inline Rgb Mix(Rgb a, Rgb b, float t) { return a + (b - a) * t; }
+inline Rgb Mix(Rgb a, Rgb b, float t) {
+    return a + (b - a) * t;
+}
 
 inline Rgb Hex(uint32_t rgb) {
     return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f};
@@ -42,7 +44,9 @@ inline Rgb Hsv(float h, float s, float v) {
 }
 
 // Brightness scaled and desaturated towards grey: shading without a hue shift.
-inline Rgb Shade(Rgb c, float k) { return c * k; }
+inline Rgb Shade(Rgb c, float k) {
+    return c * k;
+}
 
 inline Rgb Saturate(Rgb c, float s) {
     float l = c.Luma();
@@ -64,6 +68,8 @@ inline float Smoothstep(float e0, float e1, float x) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 }  // namespace pictures

@@ -30,12 +30,14 @@ void Clouds(Canvas& canvas, Rng& rng, float y0, float y1, Rgb light, Rgb shade, 
     const float fx = 1.0f / scale, fy = 2.4f / scale;
     Field density(canvas.width(), canvas.height(), 4, [&](float x, float y) {
         if (y < y0 - 40 || y > y1 + 40) return 0.0f;
-        float band = Smoothstep(y0 - 30, y0 + (y1 - y0) * 0.25f, y) * (1.0f - Smoothstep(y1 - (y1 - y0) * 0.3f, y1 + 30, y));
+        float band = Smoothstep(y0 - 30, y0 + (y1 - y0) * 0.25f, y) *
+                     (1.0f - Smoothstep(y1 - (y1 - y0) * 0.3f, y1 + 30, y));
         float n = 0.5f + 1.1f * noise.Fbm(x * fx, y * fy, 5);
         return band * Smoothstep(1.0f - cover, 1.0f - cover + 0.28f, n);
     });
     const float lift = scale * 0.06f;
-    int ya = std::max(0, static_cast<int>(y0 - 40)), yb = std::min(canvas.height() - 1, static_cast<int>(y1 + 40));
+    int ya = std::max(0, static_cast<int>(y0 - 40)),
+        yb = std::min(canvas.height() - 1, static_cast<int>(y1 + 40));
     for (int y = ya; y <= yb; ++y)
         for (int x = 0; x < canvas.width(); ++x) {
             float px = x + 0.5f, py = y + 0.5f;
@@ -92,19 +94,18 @@ void Sun(Canvas& canvas, float x, float y, float r, Rgb core, Rgb halo, float gl
     canvas.Glow(x, y, r * 1.2f, Rgb{1, 1, 1}, 0.25f * glow);
 }
 
-float RidgeY(const Canvas& canvas, const Noise& noise, float x, float baseY, float amplitude, float frequency,
-             int octaves, bool sharp, float offset) {
-    (void)canvas;
+float RidgeY(const Noise& noise, float x, float baseY, float amplitude, float frequency, int octaves,
+             bool sharp, float offset) {
     if (sharp) return baseY - amplitude * (noise.Ridged(x * frequency + offset, 3.7f, octaves) - 0.35f);
     return baseY - amplitude * noise.Line(x * frequency + offset, octaves);
 }
 
-std::vector<Vec2> Ridge(const Canvas& canvas, const Noise& noise, float baseY, float amplitude, float frequency,
-                        int octaves, bool sharp, float offset) {
+std::vector<Vec2> Ridge(const Canvas& canvas, const Noise& noise, float baseY, float amplitude,
+                        float frequency, int octaves, bool sharp, float offset) {
     std::vector<Vec2> points;
     const float w = static_cast<float>(canvas.width());
     for (float x = -8.0f; x <= w + 8.0f; x += 3.0f)
-        points.push_back({x, RidgeY(canvas, noise, x, baseY, amplitude, frequency, octaves, sharp, offset)});
+        points.push_back({x, RidgeY(noise, x, baseY, amplitude, frequency, octaves, sharp, offset)});
     points.push_back({w + 8.0f, canvas.height() + 8.0f});
     points.push_back({-8.0f, canvas.height() + 8.0f});
     return points;
@@ -153,7 +154,8 @@ void RoundTree(Canvas& canvas, Rng& rng, float x, float baseY, float height, Rgb
         float a = rng.Range(0.0f, 6.283f), d = rng.Range(0.0f, r * 0.6f);
         float px = x + std::cos(a) * d, py = cy + std::sin(a) * d * 0.8f;
         float lightness = 0.7f + 0.5f * std::clamp((cy - py) / r + (x - px) / r * 0.5f + 0.5f, 0.0f, 1.0f);
-        canvas.FillCircle(px, py, r * rng.Range(0.45f, 0.7f), Shade(leaves, lightness * rng.Range(0.85f, 1.05f)));
+        canvas.FillCircle(px, py, r * rng.Range(0.45f, 0.7f),
+                          Shade(leaves, lightness * rng.Range(0.85f, 1.05f)));
     }
 }
 
@@ -171,7 +173,8 @@ void Grass(Canvas& canvas, Rng& rng, float y0, float y1, int count, Rgb dark, Rg
     }
 }
 
-void Birds(Canvas& canvas, Rng& rng, int count, float x0, float y0, float x1, float y1, Rgb colour, float size) {
+void Birds(Canvas& canvas, Rng& rng, int count, float x0, float y0, float x1, float y1, Rgb colour,
+           float size) {
     for (int i = 0; i < count; ++i) {
         float x = rng.Range(x0, x1), y = rng.Range(y0, y1), s = size * rng.Range(0.6f, 1.3f);
         float flap = rng.Range(-0.3f, 0.5f) * s;

@@ -27,11 +27,11 @@ void Stars(Canvas& canvas, Rng& rng, int count, float y0, float y1, float bright
 void Sun(Canvas& canvas, float x, float y, float r, Rgb core, Rgb halo, float glow);
 
 // Closed outline of ground from a noisy ridge line down to the bottom of the canvas.
-std::vector<Vec2> Ridge(const Canvas& canvas, const Noise& noise, float baseY, float amplitude, float frequency,
-                        int octaves, bool sharp, float offset = 0);
+std::vector<Vec2> Ridge(const Canvas& canvas, const Noise& noise, float baseY, float amplitude,
+                        float frequency, int octaves, bool sharp, float offset = 0);
 // The ridge line's height at x for the same arguments (to stand trees and houses on it).
-float RidgeY(const Canvas& canvas, const Noise& noise, float x, float baseY, float amplitude, float frequency,
-             int octaves, bool sharp, float offset = 0);
+float RidgeY(const Noise& noise, float x, float baseY, float amplitude, float frequency, int octaves,
+             bool sharp, float offset = 0);
 
 // Mirrors everything above waterY into the water below, with ripples and a tint.
 void Reflect(Canvas& canvas, Rng& rng, float waterY, Rgb tint, float tintAmount);
@@ -40,6 +40,7 @@ void Pine(Canvas& canvas, float x, float baseY, float height, Rgb colour, Rgb li
 void RoundTree(Canvas& canvas, Rng& rng, float x, float baseY, float height, Rgb leaves, Rgb trunk);
 // Grass blades over a band, longer towards the bottom (nearer the viewer).
 void Grass(Canvas& canvas, Rng& rng, float y0, float y1, int count, Rgb dark, Rgb light, float length);
-void Birds(Canvas& canvas, Rng& rng, int count, float x0, float y0, float x1, float y1, Rgb colour, float size);
+void Birds(Canvas& canvas, Rng& rng, int count, float x0, float y0, float x1, float y1, Rgb colour,
+           float size);
 
 }  // namespace pictures::scenery

@@ -87,7 +87,8 @@ Rgb SurfaceAt(const Body& b, const Noise& noise, float lon, float lat) {
         }
         case 3: {
             float h = noise.Ridged(lon * 3.0f, lat * 3.0f, 5);
-            return Mix(Hex(0x2a1a1a), Hex(0xff6a1a), Smoothstep(0.7f, 0.95f, h)) + Hex(0xffd040) * (0.6f * Smoothstep(0.9f, 1.0f, h));
+            return Mix(Hex(0x2a1a1a), Hex(0xff6a1a), Smoothstep(0.7f, 0.95f, h)) +
+                   Hex(0xffd040) * (0.6f * Smoothstep(0.9f, 1.0f, h));
         }
         default: {
             float h = noise.Fbm(lon * 3.0f, lat * 3.0f, 5);
@@ -99,8 +100,10 @@ Rgb SurfaceAt(const Body& b, const Noise& noise, float lon, float lat) {
 
 void PaintBody(Canvas& canvas, const Body& b, const Noise& noise, bool atmosphere, Rgb air) {
     const float reach = b.r * (atmosphere ? 1.12f : 1.02f);
-    int x0 = std::max(0, static_cast<int>(b.cx - reach)), x1 = std::min(canvas.width() - 1, static_cast<int>(b.cx + reach));
-    int y0 = std::max(0, static_cast<int>(b.cy - reach)), y1 = std::min(canvas.height() - 1, static_cast<int>(b.cy + reach));
+    int x0 = std::max(0, static_cast<int>(b.cx - reach)),
+        x1 = std::min(canvas.width() - 1, static_cast<int>(b.cx + reach));
+    int y0 = std::max(0, static_cast<int>(b.cy - reach)),
+        y1 = std::min(canvas.height() - 1, static_cast<int>(b.cy + reach));
     const float ct = std::cos(b.tilt), st = std::sin(b.tilt);
     const float lz = 0.35f;
     const float ln = std::sqrt(b.light.x * b.light.x + b.light.y * b.light.y + lz * lz);
@@ -124,19 +127,24 @@ void PaintBody(Canvas& canvas, const Body& b, const Noise& noise, bool atmospher
             float lambert = (u * b.light.x + v * b.light.y + z * lz) / ln;
             float lit = Smoothstep(-0.12f, 0.45f, lambert) * 1.05f + 0.04f;
             c = c * lit;
-            if (atmosphere) c = c + air * (std::pow(1.0f - z, 3.0f) * 0.8f * Smoothstep(-0.3f, 0.3f, lambert));
-            if (b.kind == 3) c = c + Hex(0xff4a10) * (0.25f * Smoothstep(0.8f, 0.97f, noise.Ridged(lon * 3.0f, lat * 3.0f, 5)));
+            if (atmosphere)
+                c = c + air * (std::pow(1.0f - z, 3.0f) * 0.8f * Smoothstep(-0.3f, 0.3f, lambert));
+            if (b.kind == 3)
+                c = c + Hex(0xff4a10) *
+                            (0.25f * Smoothstep(0.8f, 0.97f, noise.Ridged(lon * 3.0f, lat * 3.0f, 5)));
             float edge = std::clamp((1.0f - dist) * b.r, 0.0f, 1.0f);
             canvas.Put(x, y, c, edge);
         }
 }
 
-void PaintRing(Canvas& canvas, const Body& b, const Noise& noise, bool front, float inner, float outer, float angle,
-               float open, Rgb tint) {
+void PaintRing(Canvas& canvas, const Body& b, const Noise& noise, bool front, float inner, float outer,
+               float angle, float open, Rgb tint) {
     const float ca = std::cos(angle), sa = std::sin(angle);
     const float reach = b.r * outer;
-    int x0 = std::max(0, static_cast<int>(b.cx - reach)), x1 = std::min(canvas.width() - 1, static_cast<int>(b.cx + reach));
-    int y0 = std::max(0, static_cast<int>(b.cy - reach)), y1 = std::min(canvas.height() - 1, static_cast<int>(b.cy + reach));
+    int x0 = std::max(0, static_cast<int>(b.cx - reach)),
+        x1 = std::min(canvas.width() - 1, static_cast<int>(b.cx + reach));
+    int y0 = std::max(0, static_cast<int>(b.cy - reach)),
+        y1 = std::min(canvas.height() - 1, static_cast<int>(b.cy + reach));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             float dx = x + 0.5f - b.cx, dy = y + 0.5f - b.cy;
@@ -149,7 +157,8 @@ void PaintRing(Canvas& canvas, const Body& b, const Noise& noise, bool front, fl
             float k = (r - inner) / (outer - inner);
             float bands = 0.5f + 0.5f * std::sin(k * 60.0f + 4.0f * noise.Sample(k * 12.0f, 0.5f));
             float gap = Smoothstep(0.02f, 0.0f, std::fabs(k - 0.62f));
-            float alpha = (0.35f + 0.55f * bands) * (1.0f - gap) * Smoothstep(0.0f, 0.04f, k) * Smoothstep(1.0f, 0.94f, k);
+            float alpha = (0.35f + 0.55f * bands) * (1.0f - gap) * Smoothstep(0.0f, 0.04f, k) *
+                          Smoothstep(1.0f, 0.94f, k);
             Rgb c = tint * (0.75f + 0.45f * bands);
             canvas.Put(x, y, c, alpha * 0.9f);
         }
@@ -168,8 +177,13 @@ void PaintPlanets(Canvas& canvas, Rng& rng, int variant) {
 
     const int kind = (variant + rng.Int(2)) % 5;
     const float size = std::min(W, H);
-    Body planet{W * rng.Range(0.3f, 0.7f), H * rng.Range(0.35f, 0.65f), size * rng.Range(0.22f, 0.34f),
-                {rng.Range(-1.0f, 1.0f), rng.Range(-0.8f, 0.2f)}, kind, {}, rng.Range(-0.5f, 0.5f)};
+    Body planet{W * rng.Range(0.3f, 0.7f),
+                H * rng.Range(0.35f, 0.65f),
+                size * rng.Range(0.22f, 0.34f),
+                {rng.Range(-1.0f, 1.0f), rng.Range(-0.8f, 0.2f)},
+                kind,
+                {},
+                rng.Range(-0.5f, 0.5f)};
     const Rgb giants[][4] = {
         {Hex(0xe8c89a), Hex(0xb07a4a), Hex(0xf4e8d0), Hex(0x8a5a3a)},
         {Hex(0x9ad0e8), Hex(0x3a7ab0), Hex(0xe0f4ff), Hex(0x2a4a8a)},
@@ -183,7 +197,7 @@ void PaintPlanets(Canvas& canvas, Rng& rng, int variant) {
         planet.bands[1] = Hex(0xd0b890);
     }
     Noise surface(rng.Next());
-    const bool rings = kind == 0 ? rng.Chance(0.8f) : rng.Chance(0.25f);
+    const bool rings = kind == 0 ? (variant % 10 == 0 || rng.Chance(0.8f)) : rng.Chance(0.25f);
     const float ringAngle = planet.tilt * 0.6f + rng.Range(-0.2f, 0.2f), ringOpen = rng.Range(0.18f, 0.35f);
     const Rgb ringTint = Mix(planet.bands[0], Hex(0xfff0d8), 0.4f);
     // Its sun, far off.
@@ -198,15 +212,25 @@ void PaintPlanets(Canvas& canvas, Rng& rng, int variant) {
     // Moons.
     for (int m = rng.Range(1, 3); m > 0; --m) {
         float angle = rng.Range(0.0f, 6.283f), dist = planet.r * rng.Range(1.6f, 2.6f);
-        Body moon{planet.cx + std::cos(angle) * dist, planet.cy + std::sin(angle) * dist * 0.8f,
-                  size * rng.Range(0.025f, 0.06f), planet.light, 4, {Hex(0x6a6a70), Hex(0xd0d0d0)}, 0};
+        Body moon{planet.cx + std::cos(angle) * dist,
+                  planet.cy + std::sin(angle) * dist * 0.8f,
+                  size * rng.Range(0.025f, 0.06f),
+                  planet.light,
+                  4,
+                  {Hex(0x6a6a70), Hex(0xd0d0d0)},
+                  0};
         Noise moonSurface(rng.Next());
         PaintBody(canvas, moon, moonSurface, false, {});
     }
     // A scatter of asteroids or a distant second planet.
     if (rng.Chance(0.5f)) {
-        Body far{rng.Range(0.1f, 0.9f) * W, rng.Range(0.1f, 0.9f) * H, size * rng.Range(0.05f, 0.09f), planet.light,
-                 rng.Chance(0.5f) ? 2 : 3, {}, 0};
+        Body far{rng.Range(0.1f, 0.9f) * W,
+                 rng.Range(0.1f, 0.9f) * H,
+                 size * rng.Range(0.05f, 0.09f),
+                 planet.light,
+                 rng.Chance(0.5f) ? 2 : 3,
+                 {},
+                 0};
         Noise farSurface(rng.Next());
         PaintBody(canvas, far, farSurface, true, far.kind == 2 ? Hex(0xa0e0ff) : Hex(0xff8040));
     } else {
@@ -221,8 +245,10 @@ void PaintPlanets(Canvas& canvas, Rng& rng, int variant) {
 void PaintNebula(Canvas& canvas, Rng& rng, int variant) {
     const float W = static_cast<float>(canvas.width()), H = static_cast<float>(canvas.height());
     canvas.Fill(Hex(0x010208));
-    const Rgb pairs[][2] = {{Hex(0xff3a8a), Hex(0x3a8aff)}, {Hex(0xff8a2a), Hex(0x8a2aff)},
-                            {Hex(0x2affc0), Hex(0x2a5aff)}, {Hex(0xff4a4a), Hex(0xffd04a)},
+    const Rgb pairs[][2] = {{Hex(0xff3a8a), Hex(0x3a8aff)},
+                            {Hex(0xff8a2a), Hex(0x8a2aff)},
+                            {Hex(0x2affc0), Hex(0x2a5aff)},
+                            {Hex(0xff4a4a), Hex(0xffd04a)},
                             {Hex(0xc04aff), Hex(0x4affea)}};
     const auto& pair = pairs[(variant + rng.Int(5)) % 5];
     const bool galaxy = variant % 3 == 2;
@@ -233,7 +259,8 @@ void PaintNebula(Canvas& canvas, Rng& rng, int variant) {
         float hx = W * rng.Range(0.3f, 0.7f), hy = H * rng.Range(0.3f, 0.7f);
         canvas.Apply([&](float x, float y, Rgb p) {
             float d2 = ((x - hx) * (x - hx) + (y - hy) * (y - hy)) / (W * H * 0.12f);
-            return p * (0.75f + 0.9f * std::exp(-d2)) + Mix(pair[0], Rgb{1, 1, 1}, 0.5f) * (0.12f * std::exp(-d2 * 3.0f));
+            return p * (0.75f + 0.9f * std::exp(-d2)) +
+                   Mix(pair[0], Rgb{1, 1, 1}, 0.5f) * (0.12f * std::exp(-d2 * 3.0f));
         });
     } else {
         // A spiral galaxy: logarithmic arms of stars and gas round a bright core.
@@ -249,7 +276,8 @@ void PaintNebula(Canvas& canvas, Rng& rng, int variant) {
             float arm = std::cos(arms * (theta - spin - 3.2f * std::log(r + 0.05f)));
             float density = Smoothstep(0.35f, 1.0f, arm) * std::exp(-r * 1.8f) + 0.3f * std::exp(-r * 3.0f);
             float n = 0.5f + 0.5f * clumps.Fbm(x / 18.0f, y / 18.0f, 4);
-            Rgb c = Mix(pair[0], Hex(0xa0c0ff), Smoothstep(0.1f, 0.6f, r)) * (density * (0.5f + 1.0f * n) * 1.4f);
+            Rgb c =
+                Mix(pair[0], Hex(0xa0c0ff), Smoothstep(0.1f, 0.6f, r)) * (density * (0.5f + 1.0f * n) * 1.4f);
             c = c + Hex(0xfff0d0) * (std::exp(-r * 9.0f) * 1.5f);
             float lane = Smoothstep(0.3f, 0.7f, clumps.Ridged(x / 30.0f, y / 30.0f, 3)) * density;
             return p + c * (1.0f - 0.6f * lane);
@@ -257,7 +285,8 @@ void PaintNebula(Canvas& canvas, Rng& rng, int variant) {
         // Clusters of young stars strung along the arms.
         for (int i = 0; i < 5000; ++i) {
             float r = std::pow(rng.Uniform(), 0.7f) * 1.1f;
-            float theta = spin + 3.2f * std::log(r + 0.05f) + (rng.Int(arms) * 6.2831853f + rng.Range(-0.35f, 0.35f)) / arms;
+            float theta = spin + 3.2f * std::log(r + 0.05f) +
+                          (rng.Int(arms) * 6.2831853f + rng.Range(-0.35f, 0.35f)) / arms;
             float x = cx + std::cos(theta) * r * R, y = cy + std::sin(theta) * r * R * tilt;
             canvas.FillCircle(x, y, rng.Range(0.4f, 1.3f), Mix(Hex(0xc8dcff), pair[0], rng.Uniform() * 0.5f),
                               rng.Range(0.4f, 1.0f), Blend::Add);

@@ -111,10 +111,15 @@ void PaintStainedGlass(Canvas& canvas, Rng& rng, int variant) {
             float ground = H * (0.62f + 0.1f * hills.Line(sx / W * 2.5f, 3));
             Rgb base;
             float sd = std::sqrt((sx - sunX) * (sx - sunX) + (sy - sunY) * (sy - sunY));
-            if (sd < sunR) base = sd < sunR * 0.6f ? Hex(0xffd23f) : Hex(0xf77f00);
-            else if (sy < ground) base = (hit.id & 3) == 0 ? Hex(0x9bd1ff) : Mix(Hex(0x1d4e89), Hex(0x4895ef), (hit.id >> 4 & 255) / 255.0f);
-            else if (sy < ground + H * 0.12f) base = (hit.id & 1) ? Hex(0x2a9d4a) : Hex(0x55a630);
-            else base = (hit.id % 5 == 0) ? Hex(0xd00070) : ((hit.id & 1) ? Hex(0x386641) : Hex(0x6a994e));
+            if (sd < sunR)
+                base = sd < sunR * 0.6f ? Hex(0xffd23f) : Hex(0xf77f00);
+            else if (sy < ground)
+                base = (hit.id & 3) == 0 ? Hex(0x9bd1ff)
+                                         : Mix(Hex(0x1d4e89), Hex(0x4895ef), (hit.id >> 4 & 255) / 255.0f);
+            else if (sy < ground + H * 0.12f)
+                base = (hit.id & 1) ? Hex(0x2a9d4a) : Hex(0x55a630);
+            else
+                base = (hit.id % 5 == 0) ? Hex(0xd00070) : ((hit.id & 1) ? Hex(0x386641) : Hex(0x6a994e));
             base = base * (0.85f + 0.25f * ((hit.id >> 10) & 255) / 255.0f);
             return glass(base, x, y, hit.edge);
         });
@@ -157,10 +162,12 @@ void PaintStainedGlass(Canvas& canvas, Rng& rng, int variant) {
         // Diamond quarries, or upright squares in some windows.
         float u = diamonds ? (x - mid + y) / q : (x - mid) / q, v = diamonds ? (x - mid - y) / q : y / q;
         float fu = u - std::floor(u), fv = v - std::floor(v);
-        float lead = std::min(std::min(fu, 1.0f - fu), std::min(fv, 1.0f - fv)) * q * (diamonds ? 0.7071f : 1.0f);
+        float lead =
+            std::min(std::min(fu, 1.0f - fu), std::min(fv, 1.0f - fv)) * q * (diamonds ? 0.7071f : 1.0f);
         lead = std::min(std::min(lead, inside), std::fabs(md - medR));
         uint32_t id = Cells::Id(static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), 99);
-        Rgb base = (id % 7 == 0) ? GlassColour(id, family) : Mix(Hex(0xe8e0c0), GlassColour(id, family), 0.25f);
+        Rgb base =
+            (id % 7 == 0) ? GlassColour(id, family) : Mix(Hex(0xe8e0c0), GlassColour(id, family), 0.25f);
         return glass(base, x, y, lead);
     });
 }

@@ -20,7 +20,8 @@ std::vector<float> Shortfall(const Canvas& canvas, int columns, int rows) {
     std::vector<int> count(sum.size());
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x) {
-            size_t b = static_cast<size_t>(std::min(y / kBlock, rows - 1)) * columns + std::min(x / kBlock, columns - 1);
+            size_t b = static_cast<size_t>(std::min(y / kBlock, rows - 1)) * columns +
+                       std::min(x / kBlock, columns - 1);
             double l = canvas.At(x, y).Luma() * 255.0;
             sum[b] += l;
             sum2[b] += l * l;
@@ -39,10 +40,12 @@ std::vector<float> Shortfall(const Canvas& canvas, int columns, int rows) {
                     n += count[b];
                 }
             double spread = std::sqrt(std::max(0.0, s2 / n - (s / n) * (s / n)));
-            float missing = static_cast<float>(std::sqrt(std::max(0.0, kWantedDetail * kWantedDetail - spread * spread)));
+            float missing =
+                static_cast<float>(std::sqrt(std::max(0.0, kWantedDetail * kWantedDetail - spread * spread)));
             for (int dj = 0; dj < 2; ++dj)
                 for (int di = 0; di < 2; ++di) {
-                    size_t b = static_cast<size_t>(std::min(j + dj, rows - 1)) * columns + std::min(i + di, columns - 1);
+                    size_t b = static_cast<size_t>(std::min(j + dj, rows - 1)) * columns +
+                               std::min(i + di, columns - 1);
                     need[b] = std::max(need[b], missing);
                 }
         }
@@ -68,9 +71,11 @@ void AddSurfaceTexture(Canvas& canvas, Rng& rng, float strength) {
     // brush marks strong enough to match a piece by.
     const float scale = 1.0f / 22.0f;
     Field mottle(canvas.width(), canvas.height(), 4, [&](float x, float y) {
-        return noise.Fbm(x * scale, y * scale, 3) * 0.06f * strength + fine.Sample(x / 6.0f, y / 6.0f) * 0.01f;
+        return noise.Fbm(x * scale, y * scale, 3) * 0.06f * strength +
+               fine.Sample(x / 6.0f, y / 6.0f) * 0.01f;
     });
-    Field brush(canvas.width(), canvas.height(), 2, [&](float x, float y) { return grain.Fbm(x / 11.0f, y / 6.0f, 3); });
+    Field brush(canvas.width(), canvas.height(), 2,
+                [&](float x, float y) { return grain.Fbm(x / 11.0f, y / 6.0f, 3); });
     // How much the marks vary, measured, so the shortfall is made up exactly.
     double sum = 0, sum2 = 0;
     int samples = 0;
@@ -81,7 +86,8 @@ void AddSurfaceTexture(Canvas& canvas, Rng& rng, float strength) {
             sum2 += v * v;
             ++samples;
         }
-    const float spread = std::max(0.05f, static_cast<float>(std::sqrt(sum2 / samples - (sum / samples) * (sum / samples))));
+    const float spread =
+        std::max(0.05f, static_cast<float>(std::sqrt(sum2 / samples - (sum / samples) * (sum / samples))));
     canvas.Apply([&](float x, float y, Rgb p) {
         p = p * (1.0f + mottle(x, y));
         float missing = needAt(x - kBlock * 0.5f, y - kBlock * 0.5f);

@@ -92,12 +92,14 @@ bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
 // Names the generator writes: <type>_<name or "banner">.jpg, the type and name in digits.
 bool IsPictureName(const std::string& file) {
     auto digits = [](std::string_view text) {
-        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     size_t underscore = file.find('_'), dot = file.rfind('.');
     if (underscore == std::string::npos || dot == std::string::npos || dot < underscore) return false;
     std::string_view view(file);
-    std::string_view type = view.substr(0, underscore), name = view.substr(underscore + 1, dot - underscore - 1);
+    std::string_view type = view.substr(0, underscore),
+                     name = view.substr(underscore + 1, dot - underscore - 1);
     std::string_view extension = view.substr(dot + 1);
     return digits(type) && (digits(name) || name == "banner") && (extension == "jpg" || extension == "png");
 }
@@ -125,8 +127,9 @@ struct Outcome {
 int main(int argc, char** argv) {
     std::optional<Options> options = ParseArgs(argc, argv);
     if (!options) {
-        std::fprintf(stderr,
-                     "usage: pictures --out DIR [--sheet FILE.png] [--only NAME,NAME...] [--threads N] [--verbose]\n");
+        std::fprintf(
+            stderr,
+            "usage: pictures --out DIR [--sheet FILE.png] [--only NAME,NAME...] [--threads N] [--verbose]\n");
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
@@ -142,7 +145,8 @@ int main(int argc, char** argv) {
         if (options->only.empty() || options->only.contains(p.fileName)) work.push_back(p);
 
     std::error_code error;
-    for (const char* folder : {"Sprites", "content", "Data"}) fs::create_directories(options->out / folder, error);
+    for (const char* folder : {"Sprites", "content", "Data"})
+        fs::create_directories(options->out / folder, error);
     if (options->only.empty()) {
         std::set<std::string> keep;
         for (const PicturePlan& p : all) keep.insert(fs::path(p.RelativePath()).filename().string());
@@ -161,7 +165,8 @@ int main(int argc, char** argv) {
             const auto begun = std::chrono::steady_clock::now();
             pictures::Canvas canvas = pictures::PaintPicture(p.theme, p.seed, p.variant, p.width, p.height);
             std::vector<uint8_t> rgba = canvas.ToRgba8();
-            std::vector<uint8_t> jpeg = engine::sdl::EncodeJPEG(p.width, p.height, rgba, pictures::CatalogPlan::kJpegQuality);
+            std::vector<uint8_t> jpeg =
+                engine::sdl::EncodeJPEG(p.width, p.height, rgba, pictures::CatalogPlan::kJpegQuality);
             Outcome& o = outcomes[i];
             o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
             o.bytes = jpeg.size();
@@ -170,14 +175,16 @@ int main(int argc, char** argv) {
             if (sheet) sheet->Place(static_cast<int>(i), canvas, p.fileName);
         }
     };
-    int threads = options->threads > 0 ? options->threads
-                                       : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+    int threads = options->threads > 0
+                      ? options->threads
+                      : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
     for (std::thread& t : pool) t.join();
 
     std::string json = plan.ToJson();
-    bool ok = WriteFile(options->out / "Data" / "config.json", std::vector<uint8_t>(json.begin(), json.end()));
+    bool ok =
+        WriteFile(options->out / "Data" / "config.json", std::vector<uint8_t>(json.begin(), json.end()));
     if (!ok) std::fprintf(stderr, "pictures: cannot write %s\n", (options->out / "Data/config.json").c_str());
 
     size_t bytes = 0;
