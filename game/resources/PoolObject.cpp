@@ -1,0 +1,1 @@
+#include "game/resources/PoolObject.h"
