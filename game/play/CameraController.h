@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+#include "engine/render/Camera.h"
+#include "game/shell/SingletonComponent.h"
+
+namespace vantor {
+
+// Turns mouse drags, the wheel, one-finger drags and pinches into pan and zoom of the board
+// camera, inside fixed limits. Gestures pause while CameraMovement::CameraPanning() is false
+// and while the pointer is over the UI.
+class CameraController : public SingletonComponent<CameraController> {
+public:
+    float zoomSpeed = 100.f;
+    float moveSpeed = 100.f;
+    float zoomSpeedMobile = 100.f;
+    float moveSpeedMobile = 100.f;
+    float minZoom = 500.f;
+    float maxZoom = 1200.f;
+    float minX = -200.f;
+    float maxX = 1000.f;
+    float minY = 250.f;
+    float maxY = 850.f;
+
+    engine::Vector3 touchStart{};
+    float initialOrthographicSize = 0.f;
+    std::array<engine::Vector2, 2> lastTouchPositions{};
+    bool isDragging = false;
+
+    // Beyond this size drags no longer pan (only zoom changes the view).
+    static constexpr float kPanSizeLimit = 1390.f;
+    // The framed board centre that zooming out drifts back to.
+    static constexpr engine::Vector3 kHome{600.f, 400.f, -500.f};
+
+    void Start() override;
+    void Update() override;
+
+    void ResetPos();
+
+private:
+    engine::Camera* camera() const;
+    void Recenter(engine::Camera* cam);
+};
+
+}  // namespace vantor
