@@ -158,22 +158,22 @@ SkinSprite GradientBackground() {
 
 // --- Panels -------------------------------------------------------------------------------
 
-SkinSprite Panel() {
-    SkinCanvas canvas(256, 256);
-    const RoundRect body{28, 40, 200, 196, 60};
-    DropShadows(canvas, body, {{16, 12, 0.24f}, {3, 2, 0.10f}});
-    canvas.Fill(body, VerticalGradient{body.y, body.y + body.h, Palette::Hex(0xF3F5FC), Color::white()});
+// A white rounded rectangle on a faint vertical gradient, lifted by soft drop shadows.
+SkinSprite RaisedCard(const char* name, int side, const RoundRect& body, std::initializer_list<Drop> shadows,
+                      Color top) {
+    SkinCanvas canvas(side, side);
+    DropShadows(canvas, body, shadows);
+    canvas.Fill(body, VerticalGradient{body.y, body.y + body.h, top, Color::white()});
     const Vector2 centre{body.x + body.w / 2, body.centreY()};
-    return Finish(canvas, "panel", kShadow, PaddingAround(canvas, body), &centre);
+    return Finish(canvas, name, kShadow, PaddingAround(canvas, body), &centre);
+}
+
+SkinSprite Panel() {
+    return RaisedCard("panel", 256, {28, 40, 200, 196, 60}, {{16, 12, 0.24f}, {3, 2, 0.10f}}, Palette::Hex(0xF3F5FC));
 }
 
 SkinSprite Card() {
-    SkinCanvas canvas(128, 128);
-    const RoundRect body{12, 18, 104, 100, 32};
-    DropShadows(canvas, body, {{7, 6, 0.18f}, {1.5f, 1.5f, 0.10f}});
-    canvas.Fill(body, VerticalGradient{body.y, body.y + body.h, Palette::Hex(0xF7F8FD), Color::white()});
-    const Vector2 centre{body.x + body.w / 2, body.centreY()};
-    return Finish(canvas, "card", kShadow, PaddingAround(canvas, body), &centre);
+    return RaisedCard("card", 128, {12, 18, 104, 100, 32}, {{7, 6, 0.18f}, {1.5f, 1.5f, 0.10f}}, Palette::Hex(0xF7F8FD));
 }
 
 SkinSprite CardMask() {
