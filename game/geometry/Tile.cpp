@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "game/geometry/BezierCurve.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "game/resources/ResourceManager.h"
 
 namespace Puzzle {
 
@@ -131,6 +134,38 @@ void Tile::InvertY(std::vector<Vector2>& iList) {
 
 void Tile::SwapXY(std::vector<Vector2>& iList) {
     for (Vector2& p : iList) std::swap(p.x, p.y);
+}
+
+}  // namespace Puzzle
+
+namespace Puzzle {
+
+int Tile::TileSize() {
+    return TileSizeAt(ResourceManager::curTileSizeIndex);
+}
+
+int Tile::numTile() {
+    return NumTileAt(ResourceManager::curTileSizeIndex);
+}
+
+float Tile::rate() {
+    return static_cast<float>(TileSize()) / 100.0f;
+}
+
+float Tile::rateUI() {
+    return static_cast<float>(TileSize()) / static_cast<float>(size[0]);
+}
+
+Tile::Tile(std::shared_ptr<engine::Texture2D> tex, std::shared_ptr<const std::vector<Vector2>> bezCurve)
+    : FinalCut(tex), mOriginalTex(std::move(tex)), BezCurve(std::move(bezCurve)) {}
+
+Tile::~Tile() = default;
+
+bool Tile::isCornor() const {
+    const int n = numTile();
+    if (n <= 0) return false;
+    const int x = xIndex % n, y = yIndex % n;
+    return x == 0 || x == n - 1 || y == 0 || y == n - 1;
 }
 
 }  // namespace Puzzle

@@ -1,16 +1,30 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <stack>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
+#include "game/geometry/TilesSorting.h"
 #include "game/shell/EnumUtility.h"
+
+namespace engine {
+class GameObject;
+class LineRenderer;
+class Texture2D;
+class Transform;
+}  // namespace engine
 
 namespace Puzzle {
 
-// One puzzle piece. This holds the board-wide geometry every piece shares: the size table and the
-// piece-edge template, and how the template becomes the four edges of a cell.
+// One puzzle piece: its cell on the board, and the board-wide geometry every piece shares (the
+// size table, the piece-edge template and how it becomes the four edges of a cell).
 class Tile {
 public:
     // The four edges of a cell.
@@ -56,6 +70,57 @@ public:
     static std::vector<engine::Vector2> CreateOutline(const std::array<PosNegType, 4>& posNeg,
                                                       const std::vector<engine::Vector2>& bezCurve,
                                                       int tileSize);
+
+    // The board's draw order of pieces lifted above the others (cleared when a board loads).
+    static inline Puzzle::TilesSorting TilesSorting;
+
+    // Values of the current size index (ResourceManager::curTileSizeIndex).
+    static int TileSize();
+    static int numTile();
+    static float rate();
+    // TileSize / size[0]: the tray's scale factor.
+    static float rateUI();
+
+    // A piece of the picture `tex`, all four edges straight; the board sets xIndex and yIndex.
+    Tile(std::shared_ptr<engine::Texture2D> tex, std::shared_ptr<const std::vector<engine::Vector2>> bezCurve);
+    ~Tile();
+    Tile(const Tile&) = delete;
+    Tile& operator=(const Tile&) = delete;
+
+    // The texture the cutting writes into. It starts as the picture itself; the first cut gives it
+    // a texture of its own, so cutting never paints over the shared picture.
+    std::shared_ptr<engine::Texture2D> FinalCut;
+    std::shared_ptr<engine::Texture2D> mOriginalTex;
+    std::array<PosNegType, 4> mPosNeg{PosNegType::NONE, PosNegType::NONE, PosNegType::NONE, PosNegType::NONE};
+    // TileSize x TileSize, indexed [x][y]: the flood fill's barrier and visited marks.
+    std::vector<std::vector<bool>> mVisited;
+    std::stack<std::pair<int, int>> mStack;
+    int xIndex = 0;
+    int yIndex = 0;
+    // The sampled template, already scaled to TileSize, shared by the board's pieces.
+    std::shared_ptr<const std::vector<engine::Vector2>> BezCurve;
+    std::map<std::pair<Direction, PosNegType>, engine::Ref<engine::LineRenderer>> mLineRenderers;
+
+    // A border piece (corners included).
+    bool isCornor() const;
+    PosNegType GetPosNegType(Direction dir) const { return mPosNeg[static_cast<std::size_t>(dir)]; }
+    void Apply() {}
+
+    // The piece's scene object, from the size's piece pool, named and placed on its cell, showing
+    // the current picture, its TileMovement initialised (mask, shading, tray entry).
+    static engine::GameObject* CreatePieceObject(const std::shared_ptr<Tile>& tile, engine::Transform* ParentForTiles);
+
+    // Outline drawing: one line renderer per (direction, type), made on first use and recoloured
+    // after, named "LineRenderer_<DIR>_<TYPE>", showing CreateCurve of this piece's size.
+    void DrawCurve(Direction dir, PosNegType type, engine::Color color);
+    static engine::LineRenderer* CreateLineRenderer(engine::Color color, float lineWidth);
+
+    // Cutting: FinalCut receives the cell's pixels inside its outline (alpha forced to 1).
+    // FloodFillInit marks the outline as a barrier (points outside the cell are skipped) and seeds
+    // the centre; FloodFill spreads four-connected, depth first.
+    void FloodFillInit();
+    void FloodFill();
+    void Fill(int x, int y);
 
     // In-place point-list transforms.
     static void TranslatePoints(std::vector<engine::Vector2>& iList, engine::Vector2 offset);

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/geometry/Tile.h"
+#include "game/play/PeiceData.h"
+
+class JigsawGame;
+class Menu;
+class TileMovement;
+class TileMovementUI;
+
+// The scene one picture is played in: it starts the jigsaw controller, owns the tray with its two
+// containers, the border-pieces view, the preview and the hints, and the end of the game.
+// Exactly one is open at a time; pieces and tray entries call back into `instance`.
+class GameplayController : public engine::Behaviour {
+public:
+    static constexpr std::array<int, 6> kPiecesPerBoard{36, 64, 100, 144, 225, 400};
+    // Heights of the tray panel in the single-row and expanded views.
+    static constexpr float kTrayHeight = 389.f;
+    static constexpr float kTrayHeightExpanded = 1000.f;
+
+    static inline engine::Ref<GameplayController> instance;
+
+    // Set by the scene.
+    engine::Ref<JigsawGame> jigsaw;
+    engine::Ref<engine::ui::RectTransform> tileContainer;
+    engine::Ref<engine::ui::RectTransform> tileContainerMultible;
+    engine::Ref<engine::ui::ScrollRect> scrollRect;
+    engine::Ref<engine::ui::RectTransform> dock;
+    engine::Ref<engine::ui::RectTransform> nextGame;
+    engine::Ref<engine::ui::Button> btnBack;
+    engine::Ref<engine::ui::Button> btnView;
+    engine::Ref<engine::ui::Button> btnClear;
+    engine::Ref<engine::ui::Button> btnShowConrnor;
+    engine::Ref<engine::ui::Button> btnHint;
+    engine::Ref<Menu> menu;
+    engine::Ref<engine::GameObject> hintImgObj;
+    engine::Ref<engine::ui::Text> hintTxt;
+    engine::Ref<engine::GameObject> hintAdsObject;
+    engine::Ref<engine::GameObject> cornorDoneEff;
+    engine::Ref<engine::ui::Image> fadeEff;
+    std::vector<PeiceData> peiceConfig;
+
+    // Board pieces in the order the board made them (column by column).
+    std::vector<std::shared_ptr<Puzzle::Tile>> listTileInMap;
+    // Pieces joined into groups; nothing records a group, so every piece stands alone.
+    std::vector<std::vector<engine::Ref<TileMovement>>> connectedTilde;
+    // Tray entries ticked in the expanded view, in the order they were ticked.
+    std::vector<engine::Ref<TileMovementUI>> selected;
+    bool multible = false;
+    bool isShowCornor = false;
+    // Seconds from the scene's start to asking the controller for the board.
+    float prepareDelay = 0.55f;
+
+    // Raised when the game is over and the next-game panel would show.
+    engine::Event<> onShowNextGame;
+
+    TileMovementUI* createTileUI();
+    engine::ui::RectTransform* getCurPieceContainer() const;
+    void changeView(bool multible, bool withAnim);
+    void onSelectedTile(TileMovementUI* tile, bool isSelected);
+    std::vector<engine::Ref<TileMovement>> getConnectedTile(TileMovement* tile);
+    void addConnectedTile(TileMovement*, TileMovement*) {}
+
+    void CheckCornor();
+    void PrepareToWin();
+    void onGameConpleted(float timeAnim);
+    void showNextGame(float timeAnim);
+
+    // The buttons.
+    void UpdateHint();
+    void hintImage();
+    void showCornor();
+    void onSelectPreView();
+    void clearOutDock();
+    void prepareGame();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine HideAfterRealtime(engine::Ref<engine::GameObject> target, float seconds);
+    void MoveEntries(engine::ui::RectTransform* from, engine::ui::RectTransform* to);
+    void ShowView();
+    void ApplyScrollAxis();
+    void ColourCornorButton(bool on);
+};

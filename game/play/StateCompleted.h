@@ -1,0 +1,9 @@
+#pragma once
+
+#include "game/play/JigsawGameState.h"
+
+class StateCompleted : public JigsawGameState {
+public:
+    explicit StateCompleted(JigsawGame* game) : JigsawGameState(JigsawGameStates::COMPLETED, game) {}
+    void Enter() override;
+};

@@ -1,0 +1,353 @@
+#include "game/play/TileMovement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteTweens.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "game/play/CameraMovement.h"
+#include "game/play/GameplayController.h"
+#include "game/play/TileMovementUI.h"
+#include "game/resources/AudioUtility.h"
+#include "game/resources/PoolObject.h"
+#include "game/resources/ResourceManager.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+bool PointerOverUI() {
+    engine::ui::EventSystem* es = engine::ui::EventSystem::current();
+    return es && es->IsPointerOverGameObject();
+}
+
+void PlaySound(const char* path) {
+    vantor::AudioUtility::GetSound()->Play(path);
+}
+
+// Angle between two vectors in degrees; 0 when either is (nearly) zero.
+float AngleBetween(Vector2 a, Vector2 b) {
+    const double denom = std::sqrt(static_cast<double>(a.sqrMagnitude()) * static_cast<double>(b.sqrMagnitude()));
+    if (denom < 1e-15) return 0.f;
+    const double cosine = std::clamp(static_cast<double>(Vector2::Dot(a, b)) / denom, -1.0, 1.0);
+    return static_cast<float>(std::acos(cosine) * 180.0 / 3.14159265358979323846);
+}
+
+}  // namespace
+
+Vector3 TileMovement::PointerWorld(bool lifted) {
+    Vector3 screen = engine::Input::mousePosition();
+    if (lifted) screen.y += kLiftPixels * static_cast<float>(engine::Screen::height) / 1920.f;
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return screen;
+    Vector3 world = cam->ScreenToWorldPoint(screen);
+    world.z = 0;
+    return world;
+}
+
+std::string TileMovement::poolName() const {
+    if (auto* po = gameObject()->GetComponent<PoolObject>()) return po->poolName;
+    return "TileObject_" + std::to_string(ResourceManager::curTileSizeIndex);
+}
+
+int TileMovement::baseOrder() const {
+    return tile ? tile->xIndex * 100 + tile->yIndex * 5 : 0;
+}
+
+int TileMovement::drawOrder() const {
+    return mSpriteRenderer ? mSpriteRenderer->sortingOrder : 0;
+}
+
+Vector3 TileMovement::GetCorrectPosition() const {
+    const float T = static_cast<float>(Puzzle::Tile::TileSize());
+    return tile ? Vector3{tile->xIndex * T, tile->yIndex * T, 0} : Vector3{};
+}
+
+engine::Transform* TileMovement::getFarestObject() const {
+    TileMovementUI* ui = tileUI.Get();
+    return ui ? ui->transform() : nullptr;
+}
+
+void TileMovement::ResetForNewBoard() {
+    // A piece taken from a pool may carry the state of the game it was last used in.
+    isInplace = false;
+    isSelected = false;
+    isOutDest = false;
+    rotateValue = 0;
+    heldCamera_ = false;
+    mOffset = {0, 10, 0};
+    OnTileInPlace.RemoveAllListeners();
+    SetEnabled(true);
+    transform()->SetLocalRotation(0);
+    if (auto* c = collider.Get()) c->SetEnabled(true);
+    if (auto* root = gameObject()->GetComponent<engine::SpriteRenderer>()) root->SetSortingLayerName("Tiles");
+}
+
+void TileMovement::init() {
+    ResetForNewBoard();
+    isRotateMode = engine::PlayerPrefs::GetInt("screenType", 1) == 0;
+    if (!sprMask) sprMask = gameObject()->GetComponentInChildren<engine::SpriteMask>(true);
+    if (!mSpriteRenderer && transform()->childCount() > 0)
+        mSpriteRenderer = transform()->GetChild(0)->gameObject()->GetComponent<engine::SpriteRenderer>();
+    if (!collider) collider = gameObject()->GetComponent<engine::BoxCollider2D>();
+
+    GameplayController* scene = GameplayController::instance.Get();
+    TileMovementUI* entry = scene ? scene->createTileUI() : nullptr;
+    tileUI = entry;
+    gameObject()->SetActive(false);
+    if (entry) {
+        engine::Transform* container = entry->transform()->parent();
+        const int count = container ? container->childCount() : 1;
+        entry->transform()->SetSiblingIndex(engine::Random::Range(0, std::max(1, count - 1)));
+    }
+
+    const int T = Puzzle::Tile::TileSize();
+    if (mSpriteRenderer)
+        mSpriteRenderer->transform()->SetLocalPosition(
+            {600.f - static_cast<float>(tile->xIndex * T), 600.f - static_cast<float>(tile->yIndex * T), -0.1f});
+    setSibIndex(drawOrder());
+
+    std::shared_ptr<engine::Sprite> maskSprite, depthSprite;
+    const int k = ResourceManager::curTileSizeIndex;
+    if (scene && k >= 0 && k < static_cast<int>(scene->peiceConfig.size())) {
+        const PeiceData& data = scene->peiceConfig[static_cast<size_t>(k)];
+        const size_t index = static_cast<size_t>(tile->xIndex * Puzzle::Tile::numTile() + tile->yIndex);
+        if (index < data.lstSpr.size()) maskSprite = data.lstSpr[index];
+        if (index < data.depth.size()) depthSprite = data.depth[index];
+    }
+    if (!maskSprite) engine::Log::Warning(gameObject()->name + ": no mask sprite for its cell");
+    if (auto* m = sprMaskMain.Get()) m->sprite = maskSprite;
+    if (auto* d = sprDepth.Get()) d->sprite = depthSprite;
+    if (auto* e = sprEff.Get()) {
+        e->sprite = maskSprite;
+        // Its own material, so the flash of one piece never shows on another.
+        e->material = std::make_shared<engine::Material>();
+    }
+
+    if (entry && mSpriteRenderer) {
+        const Vector3 pos = mSpriteRenderer->transform()->localPosition();
+        entry->initTile(this, mSpriteRenderer->sprite, mSpriteRenderer->localBounds().size(), maskSprite, depthSprite,
+                        {pos.x, pos.y});
+    }
+    if (auto* e = sprEff.Get()) {
+        e->color = {1, 1, 1, 0};
+        e->gameObject()->SetActive(false);
+    }
+}
+
+void TileMovement::initCompleted() {
+    if (isRotateMode && !isInplace) setRotate(engine::Random::Range(0, 3));
+}
+
+void TileMovement::setSibIndex(int sibIdex) {
+    const int order = isInplace ? 0 : sibIdex + (isSelected ? kHeldLift : kLooseLift);
+    if (auto* r = mSpriteRenderer.Get()) r->sortingOrder = order;
+    // The collider's hit order follows the renderer on the piece's own object.
+    if (auto* root = gameObject()->GetComponent<engine::SpriteRenderer>()) root->sortingOrder = order;
+    if (auto* m = sprMask.Get()) {
+        m->isCustomRangeActive = true;
+        const int layer = mSpriteRenderer ? mSpriteRenderer->sortingLayerID : m->sortingLayerID;
+        m->backSortingLayerID = m->frontSortingLayerID = layer;
+        m->backSortingOrder = order - 1;
+        m->frontSortingOrder = order + 1;
+    }
+    if (auto* d = sprDepth.Get()) d->sortingOrder = order + 1;
+    if (auto* e = sprEff.Get()) e->sortingOrder = order + 1;
+}
+
+void TileMovement::SetPictureAlpha(float a) {
+    if (auto* r = mSpriteRenderer.Get()) r->color.a = a;
+}
+
+void TileMovement::PressPiece() {
+    timeMouseDownn = static_cast<float>(engine::Time::realtimeSinceStartup);
+    if (isInplace || PointerOverUI() || !TileMovementEnabled()) return;
+    vantor::CameraMovement::SetCameraPanning(false);
+    heldCamera_ = true;
+    isSelected = true;
+    setSibIndex(kHeldBase);
+    mOffset = transform()->position() - PointerWorld(false);
+}
+
+void TileMovement::DragPiece() {
+    if (isInplace) return;
+    if (TileMovementUI::isPointerOutDesk()) {
+        setInDesk(true);
+        if (TileMovementEnabled()) {
+            Vector3 target = PointerWorld(true) + mOffset;
+            Vector3 pos = transform()->position();
+            target.z = pos.z;
+            const Vector3 delta = target - pos;
+            const float step = speed * engine::Time::deltaTime;
+            const float dist = delta.magnitude();
+            transform()->SetPosition(dist <= step || dist == 0.f ? target : pos + delta * (step / dist));
+        }
+    } else {
+        setInDesk(false);
+    }
+}
+
+void TileMovement::StopHolding() {
+    if (!heldCamera_) return;
+    heldCamera_ = false;
+    vantor::CameraMovement::SetCameraPanning(true);
+}
+
+void TileMovement::ReleasePiece() {
+    bool playSoundDrop = true;
+    if (isRotateMode && !isInplace &&
+        static_cast<float>(engine::Time::realtimeSinceStartup) - timeMouseDownn < kTapSeconds) {
+        setRotate(-1);
+        playSoundDrop = false;
+    }
+    setInDesk(isOutDest);
+    if (isInplace || PointerOverUI() || !TileMovementEnabled()) {
+        // Let go over the tray: the piece is back in it, so its invisible board object must not
+        // catch presses where it was left.
+        if (!isInplace && !isOutDest) {
+            isSelected = false;
+            setSibIndex(baseOrder());
+            gameObject()->SetActive(false);
+        }
+        StopHolding();
+        return;
+    }
+    checkDrop(playSoundDrop);
+    heldCamera_ = false;
+    vantor::CameraMovement::SetCameraPanning(true);
+}
+
+void TileMovement::checkDrop(bool playSoundDrop) {
+    const Vector3 correct = GetCorrectPosition();
+    const Vector3 here = transform()->position();
+    const float d = (Vector3{here.x, here.y, here.z} - correct).magnitude();
+
+    float tolerance = static_cast<float>(Puzzle::Tile::TileSize());
+    GameplayController* scene = GameplayController::instance.Get();
+    if (scene && scene->listTileInMap.size() >= 2) {
+        const auto& a = scene->listTileInMap[0];
+        const auto& b = scene->listTileInMap[1];
+        const float T = static_cast<float>(Puzzle::Tile::TileSize());
+        tolerance = Vector2::Distance({a->xIndex * T, a->yIndex * T}, {b->xIndex * T, b->yIndex * T});
+    }
+
+    isSelected = false;
+    setSibIndex(baseOrder());
+
+    if (rotateValue != 0) {
+        if (playSoundDrop) PlaySound(vantor::SoundPaths::kMatchedPieces);
+        return;
+    }
+    if (d <= tolerance) {
+        setInDestinationPos();
+        PlaySound(vantor::SoundPaths::kMatchedPieces);
+        return;
+    }
+
+    bool matched = false;
+    if (engine::Transform* parent = transform()->parent()) {
+        for (int i = 0; i < parent->childCount(); ++i) {
+            engine::GameObject* other = parent->GetChild(i)->gameObject();
+            if (other == gameObject() || !other->activeSelf()) continue;
+            auto* tm = other->GetComponent<TileMovement>();
+            if (!tm || tm->isInplace) continue;
+            const Vector3 oc = tm->GetCorrectPosition();
+            const Vector3 op = other->transform()->position();
+            const Vector2 c{correct.x - oc.x, correct.y - oc.y};
+            const Vector2 v{here.x - op.x, here.y - op.y};
+            const float lc = c.magnitude(), lv = v.magnitude();
+            if (lc - tolerance < lv && lv < lc + tolerance && AngleBetween(c, v) < 10.f) {
+                PlaySound(vantor::SoundPaths::kMatchedPieces);
+                matched = true;
+            }
+        }
+    }
+    if (!matched && playSoundDrop) PlaySound(vantor::SoundPaths::kMatchedPieces);
+}
+
+void TileMovement::setRotate(int value) {
+    const float T = static_cast<float>(Puzzle::Tile::TileSize());
+    Vector3 shift{};
+    if (value >= 0) {
+        rotateValue = value % 4;
+    } else {
+        // The piece turns about its origin, a corner of its cell: shift it back over its place.
+        switch (rotateValue) {
+            case 0: shift = {0, T, 0}; break;
+            case 1: shift = {-T, 0, 0}; break;
+            case 2: shift = {0, -T, 0}; break;
+            default: shift = {T, 0, 0}; break;
+        }
+        rotateValue = (rotateValue + 3) % 4;
+    }
+    const float degrees = static_cast<float>(rotateValue) * 90.f;
+    transform()->SetLocalRotation(degrees);
+    if (TileMovementUI* ui = tileUI.Get())
+        if (engine::Transform* content = ui->content.Get()) content->SetLocalRotation(degrees);
+    transform()->SetPosition(transform()->position() + shift);
+}
+
+void TileMovement::setInDestinationPos() {
+    if (isInplace) return;
+    setRotate(0);
+    engine::Log::Info(gameObject()->name + " set in destination");
+    setInDesk(true);
+    isInplace = true;
+    transform()->SetPosition(GetCorrectPosition());
+    OnTileInPlace.Invoke(this);
+    gameObject()->SetActive(true);
+
+    if (auto* e = sprEff.Get()) {
+        e->color = {1, 1, 1, 0.3f};
+        e->gameObject()->SetActive(true);
+        engine::Ref<engine::SpriteRenderer> eff = e;
+        engine::tween::DOColor(e, {1, 1, 1, 0}, 0.35f)->OnComplete([eff] {
+            if (auto* r = eff.Get()) r->gameObject()->SetActive(false);
+        });
+    }
+    // No more pointer calls; switched off rather than removed so a pooled piece gets it back.
+    if (auto* c = collider.Get()) c->SetEnabled(false);
+    isSelected = false;
+    setSibIndex(baseOrder());
+    if (GameplayController* scene = GameplayController::instance.Get()) scene->CheckCornor();
+}
+
+void TileMovement::setInDesk(bool isOutDesk) {
+    SetPictureAlpha(isOutDesk ? 1.f : 0.f);
+    if (auto* d = sprDepth.Get()) d->gameObject()->SetActive(isOutDesk);
+    if (TileMovementUI* ui = tileUI.Get()) ui->setInDesk(!isOutDesk);
+    isOutDest = isOutDesk;
+    // A held piece keeps its lift, so it never slides under the loose pieces while dragged.
+    setSibIndex(isSelected ? kHeldBase : baseOrder());
+}
+
+void TileMovement::setActiveWorldScene(bool isActive) {
+    gameObject()->SetActive(isActive);
+    isSelected = true;
+    setSibIndex(kHeldBase);
+    mOffset = transform()->position() - PointerWorld(false);
+    isOutDest = isActive;
+    SetPictureAlpha(isActive ? 1.f : 0.f);
+}
+
+void TileMovement::setVisible(bool visible) {
+    if (visible) {
+        engine::Log::Info(gameObject()->name + "   " + (isOutDest ? "True" : "False"));
+        if (TileMovementUI* ui = tileUI.Get()) ui->gameObject()->SetActive(!isOutDest);
+        gameObject()->SetActive(isOutDest);
+    } else {
+        engine::Log::Info(gameObject()->name + "  visible = false  " + (isOutDest ? "True" : "False"));
+        if (TileMovementUI* ui = tileUI.Get()) ui->gameObject()->SetActive(false);
+        gameObject()->SetActive(false);
+    }
+}
