@@ -53,10 +53,27 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--log-level") {
             if (!value(v) || !engine::Log::ParseLevel(v, out.logLevel))
                 return "--log-level needs one of debug, info, warning, error, none";
+        } else if (a == "--play") {
+            if (!value(out.play) || out.play.empty()) return "--play needs a picture name (e.g. 1_1)";
+        } else if (a == "--pieces") {
+            bool known = false;
+            if (value(v) && ParseInt(v, out.pieces))
+                for (int n : kPieceCounts) known = known || n == out.pieces;
+            if (!known) return "--pieces needs one of 36, 64, 100, 144, 225, 400";
+            out.piecesGiven = true;
+        } else if (a == "--rotate") {
+            out.rotate = true;
+        } else if (a == "--multiselect") {
+            out.multiselect = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
         } else {
             return "unknown argument: " + a;
         }
     }
+    if (out.play.empty() && (out.piecesGiven || out.rotate || out.multiselect || out.autoplay))
+        return "--pieces, --rotate, --multiselect and --autoplay go with --play";
+    if (!out.play.empty() && !out.scene.empty()) return "--play and --scene cannot go together";
     return std::nullopt;
 }
 
@@ -73,6 +90,11 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --windowed         start in a window (the default)\n"
            "  --no-sound         play no sound\n"
            "  --scene NAME       start on the engine scene NAME\n"
+           "  --play PICTURE     open a packaged picture (e.g. 1_1) straight on a board\n"
+           "  --pieces N         with --play: 36, 64, 100, 144, 225 or 400 pieces (default 36)\n"
+           "  --rotate           with --play: pieces start turned and turn when tapped\n"
+           "  --multiselect      with --play: the tray can expand to drop several pieces\n"
+           "  --autoplay         with --play: the pieces place themselves\n"
            "  --user-dir DIR     keep progress and settings in DIR\n"
            "  --data-dir DIR     read the packaged assets from DIR\n"
            "  --log-level LEVEL  debug, info, warning, error or none (default info)\n";

@@ -21,6 +21,15 @@ struct CommandLine {
     bool fullscreen = false;
     bool noSound = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;
+    // Straight onto a board: the packaged picture, its piece count and the play options.
+    std::string play;
+    int pieces = 36;
+    bool piecesGiven = false;
+    bool rotate = false;
+    bool multiselect = false;
+    bool autoplay = false;
+
+    static constexpr int kPieceCounts[6] = {36, 64, 100, 144, 225, 400};
 
     // Fills `out` from argv; on a bad or unknown argument returns the message to show with the usage.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

@@ -22,6 +22,7 @@
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/progress/PlayerDataStore.h"
+#include "game/scenes/PlayScene.h"
 #include "game/scenes/UiGalleryScene.h"
 #include "game/shell/PlatformUtility.h"
 
@@ -69,7 +70,16 @@ int Run(const CommandLine& cli) {
                                    : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     RegisterEngineDemoScene();
     RegisterUiGalleryScene();
+    PlayScene::Register();
     std::string scene = cli.scene.empty() ? "engine-demo" : cli.scene;
+    if (!cli.play.empty()) {
+        scene = PlayScene::kSceneName;
+        PlayScene::options.fileName = cli.play;
+        PlayScene::options.sizeIndex = PlayScene::SizeIndexOfPieces(cli.pieces);
+        PlayScene::options.rotate = cli.rotate;
+        PlayScene::options.multiselect = cli.multiselect;
+        PlayScene::options.autoplay = cli.autoplay;
+    }
     int frames = cli.frames >= 0 ? cli.frames : (cli.headless ? 600 : -1);
     {
         // Headless frames are simulated at 60 a second as fast as the machine goes.

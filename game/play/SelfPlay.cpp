@@ -1,0 +1,101 @@
+#include "game/play/SelfPlay.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Wait.h"
+#include "engine/input/InputSimulator.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UIObject.h"
+#include "game/play/GameplayController.h"
+#include "game/play/JigsawGame.h"
+#include "game/play/TileMovement.h"
+#include "game/play/TileMovementUI.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+bool Playing(GameplayController* scene) {
+    JigsawGame* game = scene ? scene->jigsaw.Get() : nullptr;
+    auto* state = game ? game->Fsm().GetCurrentState() : nullptr;
+    return state && state->ID() == JigsawGameStates::PLAYING;
+}
+
+}  // namespace
+
+void SelfPlay::Start() {
+    StartRoutine(Run());
+}
+
+TileMovementUI* SelfPlay::PickEntry() const {
+    GameplayController* s = scene.Get();
+    engine::ui::RectTransform* container = s ? s->getCurPieceContainer() : nullptr;
+    if (!container) return nullptr;
+    const float w = static_cast<float>(engine::Screen::width);
+    for (int i = 0; i < container->childCount(); ++i) {
+        engine::GameObject* go = container->GetChild(i)->gameObject();
+        if (!go->activeInHierarchy()) continue;
+        auto* entry = go->GetComponent<TileMovementUI>();
+        if (!entry || entry->outSize || !entry->tileMove) continue;
+        auto* rt = engine::ui::RectOf(go);
+        if (!rt) continue;
+        const engine::Rect r = rt->worldRect();
+        if (r.x < 0 || r.x + r.width > w) continue;
+        return entry;
+    }
+    return nullptr;
+}
+
+Vector2 SelfPlay::DropPoint(const TileMovementUI& entry) const {
+    TileMovement* piece = entry.tileMove.Get();
+    engine::Camera* cam = engine::Camera::main();
+    if (!piece || !cam) return {};
+    const Vector3 world = piece->GetCorrectPosition() + Vector3{entry.offset.x, entry.offset.y, 0};
+    const Vector3 screen = cam->WorldToScreenPoint(world);
+    const float lift = TileMovement::kLiftPixels * static_cast<float>(engine::Screen::height) / 1920.f;
+    return {screen.x, screen.y - lift};
+}
+
+engine::Routine SelfPlay::Frames(int count) {
+    for (int i = 0; i < count; ++i) co_await engine::NextFrame();
+}
+
+engine::Routine SelfPlay::Drag(Vector2 from, Vector2 to, int frames) {
+    engine::InputSimulator::MoveTo(from);
+    engine::InputSimulator::Press(from);
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        engine::InputSimulator::MoveTo(Vector2::Lerp(from, to, t));
+        co_await engine::NextFrame();
+    }
+    engine::InputSimulator::Release(to);
+    co_await engine::NextFrame();
+}
+
+engine::Routine SelfPlay::Run() {
+    auto playing = engine::WaitUntil([this] { return Playing(scene.Get()); });
+    co_await playing;
+    int idle = 0;
+    while (Playing(scene.Get()) && (maxPieces < 0 || dropped_ < maxPieces)) {
+        TileMovementUI* entry = PickEntry();
+        if (!entry) {
+            // Nothing in view: swipe the tray along, and give up if it stays empty.
+            if (++idle > 30) break;
+            const float w = static_cast<float>(engine::Screen::width);
+            const Vector3 strip = scene->scrollRect ? scene->scrollRect->transform()->position() : Vector3{};
+            co_await Drag({w * 0.8f, strip.y}, {w * 0.2f, strip.y}, dragFrames);
+            co_await Frames(pauseFrames + 10);
+            continue;
+        }
+        idle = 0;
+        const Vector3 p = entry->transform()->position();
+        const Vector2 target = DropPoint(*entry);
+        co_await Drag({p.x, p.y}, target, dragFrames);
+        ++dropped_;
+        co_await Frames(pauseFrames);
+    }
+    finished_ = true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Vector2.h"
+
+class GameplayController;
+class TileMovementUI;
+
+// Plays the open puzzle by itself through the same input a player gives: it presses a tray
+// entry, drags it up to its piece's place and lets go, until the picture is complete. For
+// headless runs, demos and tests.
+class SelfPlay : public engine::Behaviour {
+public:
+    engine::Ref<GameplayController> scene;
+    // Frames one drag takes from the tray to the board.
+    int dragFrames = 8;
+    // Frames between two pieces.
+    int pauseFrames = 2;
+    // Stop after this many pieces (all when negative).
+    int maxPieces = -1;
+
+    int piecesDropped() const { return dropped_; }
+    bool finished() const { return finished_; }
+
+    void Start() override;
+
+    // The entry of the current tray view that is fully on screen and first in the strip.
+    TileMovementUI* PickEntry() const;
+    // Where the pointer must be let go so that the entry's piece lands on its place.
+    engine::Vector2 DropPoint(const TileMovementUI& entry) const;
+
+private:
+    engine::Routine Run();
+    engine::Routine Drag(engine::Vector2 from, engine::Vector2 to, int frames);
+    engine::Routine Frames(int count);
+
+    int dropped_ = 0;
+    bool finished_ = false;
+};

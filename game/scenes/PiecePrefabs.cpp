@@ -1,0 +1,184 @@
+#include "game/scenes/PiecePrefabs.h"
+
+#include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/input/BoxCollider2D.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/storage/Resources.h"
+#include "engine/storage/TextAsset.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIObject.h"
+#include "game/geometry/Tile.h"
+#include "game/play/TileMovement.h"
+#include "game/play/TileMovementUI.h"
+#include "game/scenes/UiKit.h"
+#include "game/scenes/skin/Icons.h"
+#include "game/scenes/skin/Palette.h"
+#include "game/scenes/skin/Skin.h"
+#include "game/scenes/skin/TypeScale.h"
+
+using engine::GameObject;
+using engine::Transform;
+namespace ui = engine::ui;
+
+namespace {
+
+GameObject* BuildPiece(Transform* parent, int sizeIndex) {
+    const float T = static_cast<float>(Puzzle::Tile::TileSizeAt(sizeIndex));
+    GameObject* root = GameObject::Create("TileObject", parent);
+    // Draws nothing; its order is the piece's, so the topmost piece catches the pointer.
+    auto* rootRenderer = root->AddComponent<engine::SpriteRenderer>();
+    rootRenderer->SetSortingLayerName("Tiles");
+    auto* collider = root->AddComponent<engine::BoxCollider2D>();
+    // The cell and a little of its tabs, so a piece is easy to pick up by its knobs.
+    collider->size = {T * 1.2f, T * 1.2f};
+    collider->offset = {T / 2, T / 2};
+
+    auto* picture = GameObject::Create("Picture", root->transform())->AddComponent<engine::SpriteRenderer>();
+    picture->SetSortingLayerName("Tiles");
+    picture->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
+
+    auto* mask = GameObject::Create("Mask", root->transform())->AddComponent<engine::SpriteMask>();
+    mask->SetSortingLayerName("Tiles");
+    mask->isCustomRangeActive = true;
+
+    auto* depth = GameObject::Create("Depth", root->transform())->AddComponent<engine::SpriteRenderer>();
+    depth->SetSortingLayerName("Tiles");
+
+    auto* eff = GameObject::Create("white", root->transform())->AddComponent<engine::SpriteRenderer>();
+    eff->SetSortingLayerName("Tiles");
+    eff->color = {1, 1, 1, 0};
+    eff->gameObject()->SetActive(false);
+
+    auto* tm = root->AddComponent<TileMovement>();
+    tm->mSpriteRenderer = picture;
+    tm->sprMask = mask;
+    tm->sprMaskMain = mask;
+    tm->sprDepth = depth;
+    tm->sprEff = eff;
+    tm->collider = collider;
+    return root;
+}
+
+GameObject* BuildEntry(Transform* parent) {
+    const float slot = PiecePrefabs::kSlotSize;
+    GameObject* root = ui::CreateUI("TileObject_UI", parent);
+    root->tag = TileMovementUI::kDeskTag;
+    ui::RectOf(root)->SetSizeDelta({slot, slot});
+    auto* group = root->AddComponent<ui::CanvasGroup>();
+    // The hit area: the whole slot, invisible, so a piece is easy to grab between its knobs.
+    auto* hit = root->AddComponent<ui::Image>();
+    hit->color = {1, 1, 1, 0};
+    auto* selectable = root->AddComponent<ui::Selectable>();
+    selectable->transition = ui::Selectable::Transition::None;
+
+    GameObject* content = ui::CreateUI("Content", root->transform());
+    ui::RectOf(content)->SetSizeDelta({0, 0});
+
+    GameObject* maskObj = ui::CreateUI("Mask", content->transform());
+    maskObj->tag = TileMovementUI::kDeskTag;
+    auto* maskImage = maskObj->AddComponent<ui::Image>();
+    maskImage->raycastTarget = false;
+    maskObj->AddComponent<ui::Mask>()->showMaskGraphic = false;
+
+    GameObject* pictureObj = ui::CreateUI("Picture", maskObj->transform());
+    auto* picture = pictureObj->AddComponent<ui::Image>();
+    picture->raycastTarget = false;
+
+    GameObject* depthObj = ui::CreateUI("Depth", content->transform());
+    auto* depth = depthObj->AddComponent<ui::Image>();
+    depth->raycastTarget = false;
+
+    GameObject* check = ui::CreateUI("Check", root->transform());
+    auto* checkRect = ui::RectOf(check);
+    checkRect->SetAnchors({1, 1}, {1, 1});
+    checkRect->SetSizeDelta({64, 64});
+    checkRect->SetAnchoredPosition({-28, -28});
+    auto* badge = check->AddComponent<ui::Image>();
+    badge->sprite = Skin::Instance().circle();
+    badge->color = Palette::success;
+    badge->raycastTarget = false;
+    UiKit::Icon("Tick", check->transform(), Icons::check, TypeScale::iconSmall, Palette::textLight)->raycastTarget =
+        false;
+    check->SetActive(false);
+
+    auto* entry = root->AddComponent<TileMovementUI>();
+    entry->canvasGroup = group;
+    entry->fakeMainImage = hit;
+    entry->img = picture;
+    entry->maskSpr = maskImage;
+    entry->depthSprite = depth;
+    entry->checkSelected = check;
+    entry->content = content->transform();
+    return root;
+}
+
+PeiceData LoadSprites(int sizeIndex) {
+    PeiceData data;
+    const std::string k = std::to_string(sizeIndex);
+    auto layoutText = engine::Resources::Load<engine::TextAsset>("Masks/layout_" + k);
+    auto masks = engine::Resources::Load<engine::Texture2D>("Masks/mask_" + k);
+    auto shades = engine::Resources::Load<engine::Texture2D>("Masks/shade_" + k);
+    if (!layoutText || !masks || !shades) {
+        engine::Log::Error("piece sprites of size " + k + " are missing from Masks/");
+        return data;
+    }
+    nlohmann::json layout = nlohmann::json::parse(layoutText->text, nullptr, false);
+    if (!layout.is_object() || !layout.contains("pieces") || !layout["pieces"].is_array()) {
+        engine::Log::Error("Masks/layout_" + k + " does not describe the pieces");
+        return data;
+    }
+    const int numTile = Puzzle::Tile::NumTileAt(sizeIndex);
+    const size_t count = static_cast<size_t>(numTile * numTile);
+    data.lstSpr.resize(count);
+    data.depth.resize(count);
+    for (const auto& piece : layout["pieces"]) {
+        try {
+            const int index = piece.at("index").get<int>();
+            if (index < 0 || static_cast<size_t>(index) >= count) continue;
+            const auto& r = piece.at("rect");
+            const engine::Rect rect{r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(),
+                                    r.at(3).get<float>()};
+            const engine::Vector2 pivot{piece.at("pivot").at(0).get<float>(), piece.at("pivot").at(1).get<float>()};
+            data.lstSpr[static_cast<size_t>(index)] = engine::Sprite::Create(masks, rect, pivot, 1.f);
+            data.depth[static_cast<size_t>(index)] = engine::Sprite::Create(shades, rect, pivot, 1.f);
+        } catch (const nlohmann::json::exception&) {
+            engine::Log::Warning("Masks/layout_" + k + ": a piece entry cannot be read");
+        }
+    }
+    return data;
+}
+
+}  // namespace
+
+const PeiceData& PiecePrefabs::Sprites(int sizeIndex) {
+    static std::array<PeiceData, 6> cache;
+    static std::array<bool, 6> loaded{};
+    const size_t k = static_cast<size_t>(std::clamp(sizeIndex, 0, 5));
+    if (!loaded[k] || cache[k].lstSpr.empty()) {
+        cache[k] = LoadSprites(static_cast<int>(k));
+        loaded[k] = true;
+    }
+    return cache[k];
+}
+
+void PiecePrefabs::Register() {
+    for (int k = 0; k < 6; ++k) {
+        engine::Prefab::Register("TileObject_" + std::to_string(k),
+                                 [k](Transform* parent) { return BuildPiece(parent, k); });
+        engine::Prefab::Register("TileUI/TileObject_UI_" + std::to_string(k),
+                                 [](Transform* parent) { return BuildEntry(parent); });
+    }
+}

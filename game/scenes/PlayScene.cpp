@@ -1,0 +1,417 @@
+#include "game/scenes/PlayScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/UIObject.h"
+#include "game/catalog/CatalogLookups.h"
+#include "game/geometry/Tile.h"
+#include "game/play/CameraController.h"
+#include "game/play/CameraMovement.h"
+#include "game/play/ExpandPiece.h"
+#include "game/play/GameplayController.h"
+#include "game/play/JigsawGame.h"
+#include "game/play/Menu.h"
+#include "game/play/SelfPlay.h"
+#include "game/play/TileMovementUI.h"
+#include "game/progress/JigsawGameData.h"
+#include "game/resources/ResourceManager.h"
+#include "game/scenes/PiecePrefabs.h"
+#include "game/scenes/PlayKeys.h"
+#include "game/scenes/UiKit.h"
+#include "game/scenes/skin/Icons.h"
+#include "game/scenes/skin/Palette.h"
+#include "game/scenes/skin/Skin.h"
+#include "game/scenes/skin/TypeScale.h"
+#include "game/shell/PlatformUtility.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+namespace ui = engine::ui;
+
+namespace {
+
+constexpr float kButtonRow = 190.f;
+constexpr float kTopBar = 170.f;
+
+std::shared_ptr<engine::Sprite> PlainSprite(Vector2 pivot) {
+    auto tex = std::make_shared<engine::Texture2D>(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) tex->SetPixel32(x, y, {255, 255, 255, 255});
+    tex->Apply();
+    return engine::Sprite::Create(tex, {0, 0, 4, 4}, pivot, 1.f);
+}
+
+// A white rounded frame, nine-sliced around the board.
+std::shared_ptr<engine::Sprite> FrameSprite() {
+    constexpr int n = 96, thick = 14, radius = 28;
+    auto tex = std::make_shared<engine::Texture2D>(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            // Distance from the rounded outer edge, inside positive.
+            const float cx = std::clamp(x + 0.5f, float(radius), float(n - radius));
+            const float cy = std::clamp(y + 0.5f, float(radius), float(n - radius));
+            const float outer = radius - std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            const float a = std::clamp(outer + 0.5f, 0.f, 1.f) * std::clamp(thick - outer + 0.5f, 0.f, 1.f);
+            tex->SetPixel32(x, y, {255, 255, 255, static_cast<uint8_t>(a * 255)});
+        }
+    tex->Apply();
+    auto sprite = engine::Sprite::Create(tex, {0, 0, float(n), float(n)}, {0.5f, 0.5f}, 1.f);
+    sprite->border = {float(radius + 4), float(radius + 4), float(radius + 4), float(radius + 4)};
+    return sprite;
+}
+
+std::shared_ptr<engine::Sprite> LoadPicture(const std::string& fileName) {
+    std::shared_ptr<engine::Texture2D> tex;
+    for (const char* folder : {"Sprites/", "content/"}) {
+        tex = engine::Resources::Load<engine::Texture2D>(folder + fileName);
+        if (tex) break;
+    }
+    if (!tex) return nullptr;
+    // Board units are picture pixels; the picture's centre is its pivot.
+    return engine::Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())}, {0.5f, 0.5f}, 1.f);
+}
+
+std::string AddressOf(const std::string& fileName) {
+    if (!CatalogLookups::configData) CatalogLookups::LoadPackaged();
+    if (auto& config = CatalogLookups::configData)
+        for (const ImageData& img : config->lstImage)
+            if (img.fileName == fileName) return img.url;
+    return "local/" + fileName;
+}
+
+ui::RectTransform* Anchored(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size,
+                            Vector2 position = {}) {
+    auto* rt = ui::RectOf(go);
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+void TagDesk(GameObject* go) {
+    go->tag = TileMovementUI::kDeskTag;
+}
+
+struct Tray {
+    ui::RectTransform* dock;
+    ui::ScrollRect* scroll;
+    ui::RectTransform* strip;
+    ui::RectTransform* grid;
+    GameObject* buttons;
+};
+
+Tray BuildTray(Transform* canvas) {
+    Tray t{};
+    GameObject* dock = ui::CreateUI("Dock", canvas);
+    t.dock = Anchored(dock, {0, 0}, {1, 0}, {0.5f, 0}, {0, GameplayController::kTrayHeight});
+    ui::Image* panel = UiKit::Panel("TrayPanel", dock->transform(), "panel", Palette::surface);
+    TagDesk(panel->gameObject());
+
+    GameObject* scrollObj = ui::CreateUI("Tray", dock->transform());
+    ui::RectOf(scrollObj)->Stretch(12, 12, 12, 12);
+    TagDesk(scrollObj);
+    auto* hit = scrollObj->AddComponent<ui::Image>();
+    hit->color = Color::clear();
+    GameObject* viewport = ui::CreateUI("Viewport", scrollObj->transform());
+    ui::RectOf(viewport)->Stretch();
+    viewport->AddComponent<ui::RectMask2D>();
+    TagDesk(viewport);
+
+    GameObject* strip = ui::CreateUI("Strip", viewport->transform());
+    TagDesk(strip);
+    t.strip = Anchored(strip, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0});
+    auto* row = strip->AddComponent<ui::HorizontalLayoutGroup>();
+    row->spacing = 6;
+    row->childControlWidth = row->childControlHeight = false;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    row->childAlignment = ui::TextAnchor::MiddleLeft;
+    row->padding = {20, 20, 0, 0};
+    strip->AddComponent<ui::ContentSizeFitter>()->horizontalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+
+    GameObject* grid = ui::CreateUI("Grid", viewport->transform());
+    TagDesk(grid);
+    t.grid = Anchored(grid, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0});
+    auto* cells = grid->AddComponent<ui::GridLayoutGroup>();
+    cells->cellSize = {PiecePrefabs::kSlotSize, PiecePrefabs::kSlotSize};
+    cells->spacing = {4, 4};
+    cells->childAlignment = ui::TextAnchor::UpperCenter;
+    cells->padding = {12, 12, 16, 16};
+    grid->AddComponent<ui::ContentSizeFitter>()->verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
+    grid->SetActive(false);
+
+    t.scroll = scrollObj->AddComponent<ui::ScrollRect>();
+    t.scroll->viewport = ui::RectOf(viewport);
+    t.scroll->content = t.strip;
+    t.scroll->horizontal = true;
+    t.scroll->vertical = false;
+
+    t.buttons = ui::CreateUI("Buttons", dock->transform());
+    Anchored(t.buttons, {0, 1}, {1, 1}, {0.5f, 0}, {0, kButtonRow}, {0, 8});
+    auto* line = t.buttons->AddComponent<ui::HorizontalLayoutGroup>();
+    line->spacing = 28;
+    line->childControlWidth = line->childControlHeight = false;
+    line->childForceExpandWidth = line->childForceExpandHeight = false;
+    line->childAlignment = ui::TextAnchor::MiddleCenter;
+    return t;
+}
+
+ui::Button* RoundButton(const std::string& name, Transform* parent, const char* glyph) {
+    ui::Button* b = UiKit::IconButton(name, parent, glyph, Palette::primary);
+    ui::RectOf(b)->SetSizeDelta({150, 150});
+    return b;
+}
+
+// A small count badge at a button's top right.
+ui::Text* Badge(Transform* button, const std::string& text, Color color) {
+    GameObject* holder = ui::CreateUI("Badge", button);
+    Anchored(holder, {1, 1}, {1, 1}, {0.5f, 0.5f}, {64, 64}, {-14, -14});
+    auto* bg = holder->AddComponent<ui::Image>();
+    bg->sprite = Skin::Instance().circle();
+    bg->color = color;
+    bg->raycastTarget = false;
+    return UiKit::Label("Count", holder->transform(), text, TypeScale::badge, Palette::textLight);
+}
+
+struct TopBar {
+    Menu* menu;
+    ui::Button* back;
+};
+
+TopBar BuildTopBar(Transform* canvas) {
+    GameObject* bar = ui::CreateUI("Menu", canvas);
+    Anchored(bar, {0, 1}, {1, 1}, {0.5f, 1}, {0, kTopBar}, {0, -30});
+    auto* menu = bar->AddComponent<Menu>();
+
+    ui::Button* back = UiKit::IconButton("Back", bar->transform(), Icons::back, Palette::textDark);
+    Anchored(back->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {130, 130}, {30, 0});
+    back->onClick.AddListener([] { vantor::PlatformUtility::QuitApplication(); });
+
+    ui::Image* pill = UiKit::Panel("Counter", bar->transform(), "pill", Palette::surface, false);
+    Anchored(pill->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 120});
+    UiKit::Icon("Icon", pill->transform(), Icons::puzzle, TypeScale::iconSmall, Palette::primary);
+    ui::RectOf(pill->transform()->GetChild(pill->transform()->childCount() - 1)->gameObject())
+        ->Stretch(30, 0, 300, 0);
+    ui::Text* placed = UiKit::Label("InPlace", pill->transform(), "0", TypeScale::heading, Palette::textDark,
+                                    ui::TextAnchor::MiddleRight);
+    ui::RectOf(placed)->Stretch(80, 0, 215, 0);
+    ui::Text* slash = UiKit::Label("Slash", pill->transform(), "/", TypeScale::heading, Palette::textMuted);
+    ui::RectOf(slash)->Stretch(185, 0, 185, 0);
+    ui::Text* total = UiKit::Label("Total", pill->transform(), "0", TypeScale::heading, Palette::textMuted,
+                                   ui::TextAnchor::MiddleLeft);
+    ui::RectOf(total)->Stretch(215, 0, 20, 0);
+    menu->TextTilesInPlace = placed;
+    menu->TextTotalTiles = total;
+
+    ui::Image* clockPill = UiKit::Panel("Clock", bar->transform(), "pill", Palette::surface, false);
+    Anchored(clockPill->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {280, 110}, {-30, 0});
+    menu->TextTime = UiKit::Label("Time", clockPill->transform(), "00:00:00", TypeScale::body, Palette::textDark);
+    return {menu, back};
+}
+
+GameObject* BuildPreview(Transform* canvas, const std::shared_ptr<engine::Sprite>& picture, GameplayController* scene) {
+    GameObject* root = ui::CreateUI("Preview", canvas);
+    ui::RectOf(root)->Stretch();
+    auto* dim = root->AddComponent<ui::Image>();
+    dim->color = Palette::overlayDim;
+    auto* close = root->AddComponent<ui::Button>();
+    close->transition = ui::Selectable::Transition::None;
+    engine::Ref<GameplayController> sceneRef = scene;
+    close->onClick.AddListener([sceneRef] {
+        if (auto* s = sceneRef.Get()) s->onSelectPreView();
+    });
+    ui::Image* card = UiKit::Panel("Card", root->transform(), "card", Palette::surface, false);
+    Anchored(card->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {940, 940}, {0, 120});
+    ui::Image* image = UiKit::Image("Picture", card->transform(), picture);
+    ui::RectOf(image)->Stretch(20, 20, 20, 20);
+    image->raycastTarget = false;
+    root->SetActive(false);
+    return root;
+}
+
+GameObject* BuildCornorDone(Transform* canvas) {
+    ui::Image* pill = UiKit::Panel("BorderDone", canvas, "pill", Palette::success, false);
+    Anchored(pill->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 140}, {0, 300});
+    UiKit::Label("Text", pill->transform(), "Border complete!", TypeScale::heading, Palette::textLight);
+    pill->raycastTarget = false;
+    pill->gameObject()->SetActive(false);
+    return pill->gameObject();
+}
+
+ui::RectTransform* BuildNextGame(Transform* canvas) {
+    ui::Image* card = UiKit::Panel("NextGame", canvas, "card", Palette::surface, false);
+    ui::RectTransform* rt = Anchored(card->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {960, 560}, {0, -600});
+    UiKit::Icon("Trophy", card->transform(), Icons::trophy, TypeScale::iconLarge, Palette::coin);
+    ui::RectOf(card->transform()->GetChild(card->transform()->childCount() - 1)->gameObject())->Stretch(0, 380, 0, 40);
+    ui::Text* title = UiKit::Label("Title", card->transform(), "Puzzle complete!", TypeScale::title, Palette::textDark);
+    ui::RectOf(title)->Stretch(20, 250, 20, 180);
+    ui::Button* again = UiKit::TextButton("PlayAgain", card->transform(), "Play again", Palette::primary, true);
+    Anchored(again->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {560, 150}, {0, 60});
+    again->onClick.AddListener([] { engine::World::Current().LoadScene(PlayScene::kSceneName); });
+    card->gameObject()->SetActive(false);
+    return rt;
+}
+
+}  // namespace
+
+int PlayScene::SizeIndexOfPieces(int pieces) {
+    for (size_t i = 0; i < GameplayController::kPiecesPerBoard.size(); ++i)
+        if (GameplayController::kPiecesPerBoard[i] == pieces) return static_cast<int>(i);
+    return -1;
+}
+
+void PlayScene::Build() {
+    static bool registered = false;
+    if (!registered) {
+        PiecePrefabs::Register();
+        registered = true;
+    }
+    const PlayOptions& o = options;
+    ResourceManager* rm = ResourceManager::Get();
+    ResourceManager::curTileSizeIndex = std::clamp(o.sizeIndex, 0, 5);
+    rm->curImage = LoadPicture(o.fileName);
+    if (!rm->curImage) {
+        engine::Log::Error("no packaged picture named '" + o.fileName + "' (looked in Sprites/ and content/)");
+        vantor::PlatformUtility::QuitApplication();
+        return;
+    }
+    rm->urlImage = AddressOf(o.fileName);
+    rm->isMystery = false;
+    JigsawGameData::Instance()->mFilename = o.fileName;
+    engine::PlayerPrefs::SetInt("screenType", o.rotate ? 0 : 1);
+    engine::PlayerPrefs::SetInt("multiselect", o.multiselect ? 1 : 0);
+
+    GameObject* es = GameObject::Create("EventSystem");
+    es->AddComponent<ui::EventSystem>();
+
+    GameObject* camObj = GameObject::Create("Main Camera");
+    auto* cam = camObj->AddComponent<engine::Camera>();
+    cam->orthographicSize = 1400;
+    cam->backgroundColor = Palette::backgroundTop * 0.55f + Palette::backgroundBottom * 0.45f;
+    cam->backgroundColor.a = 1;
+    camObj->transform()->SetLocalPosition({600, 400, -500});
+    camObj->AddComponent<vantor::CameraMovement>()->mCamera = cam;
+    auto* controller = camObj->AddComponent<vantor::CameraController>();
+    controller->minZoom = 300;
+    controller->maxZoom = 1500;
+
+    // The board: background, frame and finished picture, with the pieces as children.
+    GameObject* board = GameObject::Create("Jigsaw");
+    auto* bg = GameObject::Create("Bg", board->transform())->AddComponent<engine::SpriteRenderer>();
+    bg->sprite = PlainSprite({0, 0});
+    bg->color = {1, 1, 1, 0.28f};
+    bg->SetSortingLayerName("Board");
+    auto* border = GameObject::Create("Border", board->transform())->AddComponent<engine::SpriteRenderer>();
+    border->sprite = FrameSprite();
+    border->drawMode = engine::SpriteDrawMode::Sliced;
+    border->size = {1236, 1236};
+    border->SetSortingLayerName("Effects");
+    border->transform()->SetLocalPosition({600, 600, 0});
+    auto* finish = GameObject::Create("Finish", board->transform())->AddComponent<engine::SpriteRenderer>();
+    finish->SetSortingLayerName("Effects");
+    finish->sortingOrder = 1;
+    finish->transform()->SetLocalPosition({600, 600, 0});
+    auto* hintSprite = GameObject::Create("Hint", board->transform())->AddComponent<engine::SpriteRenderer>();
+    hintSprite->SetSortingLayerName("Transparent");
+    hintSprite->transform()->SetLocalPosition({600, 600, 0});
+    hintSprite->gameObject()->SetActive(false);
+
+    auto* jigsaw = board->AddComponent<JigsawGame>();
+    jigsaw->ParentForTiles = board->transform();
+    jigsaw->sprBg = bg;
+    jigsaw->sprBorder = border;
+    jigsaw->finishImg = finish;
+    jigsaw->hintImge = hintSprite;
+
+    ui::Canvas* canvas = UiKit::ScreenCanvas("PlayCanvas");
+    Transform* root = canvas->transform();
+    GameObject* sceneObj = GameObject::Create("GameplayController");
+    auto* scene = sceneObj->AddComponent<GameplayController>();
+
+    TopBar top = BuildTopBar(root);
+    jigsaw->menu = top.menu;
+    Tray tray = BuildTray(root);
+
+    ui::Button* hint = RoundButton("Hint", tray.buttons->transform(), Icons::hint);
+    ui::Text* hintCount = Badge(hint->transform(), "3", Palette::accent);
+    ui::Text* video = Badge(hint->transform(), Icons::video, Palette::danger);
+    video->font = engine::FontFace::Icons;
+    ui::Button* cornor = RoundButton("Border", tray.buttons->transform(), Icons::border);
+    ui::Button* view = RoundButton("Preview", tray.buttons->transform(), Icons::eye);
+    ui::Button* clear = RoundButton("Clear", tray.buttons->transform(), Icons::undo);
+    ui::Button* expandBtn = RoundButton("Expand", tray.buttons->transform(), Icons::grid);
+    auto* expand = expandBtn->gameObject()->AddComponent<ExpandPiece>();
+    expand->btn = expandBtn;
+    expandBtn->gameObject()->SetActive(o.multiselect);
+    engine::Ref<ExpandPiece> expandRef = expand;
+    expandBtn->onClick.AddListener([expandRef] {
+        if (auto* e = expandRef.Get()) e->showPanel();
+    });
+
+    scene->jigsaw = jigsaw;
+    scene->tileContainer = tray.strip;
+    scene->tileContainerMultible = tray.grid;
+    scene->scrollRect = tray.scroll;
+    scene->dock = tray.dock;
+    scene->menu = top.menu;
+    scene->btnBack = top.back;
+    scene->btnHint = hint;
+    scene->btnShowConrnor = cornor;
+    scene->btnView = view;
+    scene->btnClear = clear;
+    scene->hintTxt = hintCount;
+    scene->hintAdsObject = video->transform()->parent()->gameObject();
+    scene->hintImgObj = BuildPreview(root, rm->curImage, scene);
+    scene->cornorDoneEff = BuildCornorDone(root);
+    scene->nextGame = BuildNextGame(root);
+    scene->peiceConfig.resize(6);
+    scene->peiceConfig[static_cast<size_t>(ResourceManager::curTileSizeIndex)] =
+        PiecePrefabs::Sprites(ResourceManager::curTileSizeIndex);
+    // The hint badge shows the balance; its "watch a video" twin replaces it at zero.
+    hintCount->transform()->parent()->gameObject()->SetActive(true);
+
+    engine::Ref<GameplayController> sceneRef = scene;
+    auto bind = [&sceneRef](ui::Button* b, void (GameplayController::*fn)()) {
+        b->onClick.AddListener([sceneRef, fn] {
+            if (auto* s = sceneRef.Get()) (s->*fn)();
+        });
+    };
+    bind(hint, &GameplayController::hintImage);
+    bind(cornor, &GameplayController::showCornor);
+    bind(view, &GameplayController::onSelectPreView);
+    bind(clear, &GameplayController::clearOutDock);
+
+    // Covers the board until it is ready, then fades away.
+    ui::Image* cover = UiKit::Image("Fade", root, nullptr, cam->backgroundColor);
+    ui::RectOf(cover)->Stretch();
+    scene->fadeEff = cover;
+
+    auto* keys = sceneObj->AddComponent<PlayKeys>();
+    keys->scene = scene;
+    keys->expand = expand;
+    if (o.autoplay) sceneObj->AddComponent<SelfPlay>()->scene = scene;
+    engine::Log::Info("play: " + o.fileName + " in " +
+                      std::to_string(GameplayController::kPiecesPerBoard[static_cast<size_t>(ResourceManager::curTileSizeIndex)]) +
+                      " pieces" + (o.rotate ? ", rotation on" : "") + (o.multiselect ? ", multi-select on" : ""));
+}
+
+void PlayScene::Register() {
+    engine::World::RegisterScene(kSceneName, [](engine::World&) { Build(); });
+}
