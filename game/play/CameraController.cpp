@@ -43,6 +43,7 @@ void CameraController::Recenter(engine::Camera* cam) {
 }
 
 void CameraController::Update() {
+    if (!engine::Input::GetMouseButton(0)) mousePanArmed_ = false;
     if (PointerOverUi() || !CameraMovement::CameraPanning()) return;
     engine::Camera* cam = camera();
     if (!cam) return;
@@ -56,8 +57,11 @@ void CameraController::Update() {
         cam->orthographicSize = engine::Mathf::Clamp(cam->orthographicSize, minZoom, maxZoom);
     }
 
-    if (engine::Input::GetMouseButtonDown(0)) touchStart = cam->ScreenToWorldPoint(engine::Input::mousePosition());
-    if (engine::Input::GetMouseButton(0) && cam->orthographicSize <= kPanSizeLimit) {
+    if (engine::Input::GetMouseButtonDown(0)) {
+        touchStart = cam->ScreenToWorldPoint(engine::Input::mousePosition());
+        mousePanArmed_ = true;
+    }
+    if (mousePanArmed_ && engine::Input::GetMouseButton(0) && cam->orthographicSize <= kPanSizeLimit) {
         const engine::Vector3 now = cam->ScreenToWorldPoint(engine::Input::mousePosition());
         t->SetPosition(t->position() + (touchStart - now) * (moveSpeed * dt));
     }

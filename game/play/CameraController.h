@@ -41,6 +41,9 @@ public:
     void ResetPos();
 
 private:
+    // Whether the mouse press now held started on the board with gestures allowed: a press that
+    // began on a button or while a piece was held has no start point to pan from.
+    bool mousePanArmed_ = false;
     engine::Camera* camera() const;
     void Recenter(engine::Camera* cam);
 };

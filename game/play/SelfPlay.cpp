@@ -22,6 +22,13 @@ bool Playing(GameplayController* scene) {
     return state && state->ID() == JigsawGameStates::PLAYING;
 }
 
+// Playing, and the cover that hides the board while it is built has gone.
+bool Ready(GameplayController* scene) {
+    if (!Playing(scene)) return false;
+    engine::ui::Image* cover = scene->fadeEff.Get();
+    return !cover || !cover->gameObject()->activeInHierarchy();
+}
+
 }  // namespace
 
 void SelfPlay::Start() {
@@ -76,7 +83,7 @@ engine::Routine SelfPlay::Drag(Vector2 from, Vector2 to, int frames) {
 }
 
 engine::Routine SelfPlay::Run() {
-    auto playing = engine::WaitUntil([this] { return Playing(scene.Get()); });
+    auto playing = engine::WaitUntil([this] { return Ready(scene.Get()); });
     co_await playing;
     int idle = 0;
     while (Playing(scene.Get()) && (maxPieces < 0 || dropped_ < maxPieces)) {

@@ -225,6 +225,28 @@ TEST_F(CameraTest, NothingMovesWhilePanningIsOff) {
     EXPECT_EQ(pos(), (Vector3{600, 400, -500}));
 }
 
+// A press that began while gestures were off (a piece was being picked up, a button pressed)
+// has no start point: once gestures come back mid-press the camera must not jump.
+TEST_F(CameraTest, APressThatStartedBlockedNeverPans) {
+    CameraMovement::SetCameraPanning(false);
+    InputSimulator::Press({270, 480});
+    Step();
+    CameraMovement::SetCameraPanning(true);
+    for (int i = 0; i < 5; ++i) {
+        InputSimulator::MoveTo({270.f + 40.f * i, 480.f - 30.f * i});
+        Step();
+    }
+    EXPECT_EQ(pos(), (Vector3{600, 400, -500}));
+    InputSimulator::Release({430, 360});
+    Step();
+    // The next press on the board pans as usual.
+    InputSimulator::Press({270, 480});
+    Step();
+    InputSimulator::MoveTo({370, 480});
+    Step();
+    EXPECT_LT(pos().x, 600.f);
+}
+
 TEST_F(CameraTest, AboveThePanLimitDragsStopButZoomStillWorks) {
     engine::Input::simulateMouseWithTouches = false;
     controller->maxZoom = 2000;
