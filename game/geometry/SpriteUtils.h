@@ -31,4 +31,10 @@ public:
     // A copy of the sprite's picture on a texture of its own, faded to alpha 0.2 away from its
     // left column and bottom row, shown at one pixel per unit.
     static std::shared_ptr<engine::Sprite> CreateTransparentView(const engine::Sprite& opaque);
+
+    // The picture seen through `mask` placed with its pivot on the picture pixel `pivotAt`: a
+    // texture of the mask's size whose alpha is the picture's times the mask's, with the mask's
+    // pivot and one pixel per unit. A piece at rest draws this instead of being masked every frame.
+    static std::shared_ptr<engine::Sprite> CreateMaskedCopy(const engine::Texture2D& picture, const engine::Sprite& mask,
+                                                            engine::Vector2 pivotAt);
 };

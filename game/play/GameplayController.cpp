@@ -204,16 +204,7 @@ void GameplayController::PrepareToWin() {
 void GameplayController::onGameConpleted(float timeAnim) {
     ui::RectTransform* d = dock.Get();
     if (!d) return;
-    // Its full height, controls riding on top of it included, so nothing of it stays in view.
-    const engine::Rect own = d->worldRect();
-    float top = own.y + own.height;
-    for (int i = 0; i < d->childCount(); ++i)
-        if (auto* child = dynamic_cast<ui::RectTransform*>(d->GetChild(i)); child && child->gameObject()->activeSelf()) {
-            const engine::Rect r = child->worldRect();
-            top = std::max(top, r.y + r.height);
-        }
-    const float scale = own.height > 0 ? d->rect().height / own.height : 1.f;
-    DOAnchorPosY(d, d->anchoredPosition().y - (top - own.y) * scale, timeAnim)->SetDelay(1.f)->SetEase(Ease::Linear);
+    DOAnchorPosY(d, -d->rect().height, timeAnim)->SetDelay(1.f)->SetEase(Ease::Linear);
 }
 
 void GameplayController::showNextGame(float timeAnim) {

@@ -1,6 +1,7 @@
 #include "game/play/SelfPlay.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Wait.h"
 #include "engine/input/InputSimulator.h"
@@ -100,8 +101,11 @@ engine::Routine SelfPlay::Run() {
         idle = 0;
         const Vector3 p = entry->transform()->position();
         const Vector2 target = DropPoint(*entry);
+        engine::Ref<TileMovement> piece = entry->tileMove;
         co_await Drag({p.x, p.y}, target, dragFrames);
         ++dropped_;
+        if (TileMovement* tm = piece.Get(); tm && !tm->isInplace)
+            engine::Log::Warning("self-play: " + tm->gameObject()->name + " did not reach its place");
         co_await Frames(pauseFrames);
     }
     finished_ = true;

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteTweens.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
+#include "game/geometry/SpriteUtils.h"
 #include "game/play/CameraMovement.h"
 #include "game/play/GameplayController.h"
 #include "game/play/TileMovementUI.h"
@@ -90,6 +91,8 @@ void TileMovement::ResetForNewBoard() {
     SetEnabled(true);
     transform()->SetLocalRotation(0);
     if (auto* c = collider.Get()) c->SetEnabled(true);
+    if (auto* r = mSpriteRenderer.Get()) r->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
+    if (auto* m = sprMask.Get()) m->SetEnabled(true);
     if (auto* root = gameObject()->GetComponent<engine::SpriteRenderer>()) root->SetSortingLayerName("Tiles");
 }
 
@@ -212,12 +215,14 @@ void TileMovement::ReleasePiece() {
     }
     setInDesk(isOutDest);
     if (isInplace || PointerOverUI() || !TileMovementEnabled()) {
-        // Let go over the tray: the piece is back in it, so its invisible board object must not
-        // catch presses where it was left.
-        if (!isInplace && !isOutDest) {
+        if (!isInplace) {
+            // Let go over the UI: no drop test, but the piece is no longer held, so it must not
+            // keep the held order (the next held piece would share its masks).
             isSelected = false;
             setSibIndex(baseOrder());
-            gameObject()->SetActive(false);
+            // Let go over the tray: the piece is back in it, so its invisible board object must
+            // not catch presses where it was left.
+            if (!isOutDest) gameObject()->SetActive(false);
         }
         StopHolding();
         return;
@@ -315,11 +320,32 @@ void TileMovement::setInDestinationPos() {
             if (auto* r = eff.Get()) r->gameObject()->SetActive(false);
         });
     }
+    BakeInPlace();
     // No more pointer calls; switched off rather than removed so a pooled piece gets it back.
     if (auto* c = collider.Get()) c->SetEnabled(false);
     isSelected = false;
     setSibIndex(baseOrder());
     if (GameplayController* scene = GameplayController::instance.Get()) scene->CheckCornor();
+}
+
+void TileMovement::BakeInPlace() {
+    // Placed pieces all share one draw order, so each would be drawn through the masks of every
+    // other placed piece: the whole placed area once per piece, recomposed at every placement.
+    // A piece at rest shows its own cut of the picture instead.
+    engine::SpriteRenderer* r = mSpriteRenderer.Get();
+    engine::SpriteMask* m = sprMaskMain.Get();
+    if (!r || !m || !r->sprite || !m->sprite || !r->sprite->texture() || !tile) return;
+    const engine::Sprite& picture = *r->sprite;
+    const Vector3 local = r->transform()->localPosition();
+    // The picture pixel under the cell's corner: the renderer's pivot sits at `local`.
+    const Vector2 pivotPx{picture.pivot().x * picture.rect().width, picture.pivot().y * picture.rect().height};
+    const Vector2 corner{picture.rect().x + pivotPx.x - local.x, picture.rect().y + pivotPx.y - local.y};
+    auto baked = SpriteUtils::CreateMaskedCopy(*picture.texture(), *m->sprite, corner);
+    if (!baked) return;
+    r->sprite = baked;
+    r->maskInteraction = engine::SpriteMaskInteraction::None;
+    r->transform()->SetLocalPosition({0, 0, local.z});
+    if (auto* own = sprMask.Get()) own->SetEnabled(false);
 }
 
 void TileMovement::setInDesk(bool isOutDesk) {

@@ -86,6 +86,7 @@ public:
 
 private:
     void SetPictureAlpha(float a);
+    void BakeInPlace();
     void ResetForNewBoard();
     void StopHolding();
 

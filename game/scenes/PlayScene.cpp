@@ -47,7 +47,7 @@ namespace ui = engine::ui;
 
 namespace {
 
-constexpr float kButtonRow = 190.f;
+constexpr float kButtonRow = 130.f;
 constexpr float kTopBar = 170.f;
 
 std::shared_ptr<engine::Sprite> PlainSprite(Vector2 pivot) {
@@ -80,7 +80,9 @@ std::shared_ptr<engine::Sprite> FrameSprite() {
 std::shared_ptr<engine::Sprite> LoadPicture(const std::string& fileName) {
     std::shared_ptr<engine::Texture2D> tex;
     for (const char* folder : {"Sprites/", "content/"}) {
-        tex = engine::Resources::Load<engine::Texture2D>(folder + fileName);
+        const std::string path = folder + fileName;
+        if (!engine::Resources::Resolve(path)) continue;
+        tex = engine::Resources::Load<engine::Texture2D>(path);
         if (tex) break;
     }
     if (!tex) return nullptr;
@@ -163,19 +165,25 @@ Tray BuildTray(Transform* canvas) {
     t.scroll->horizontal = true;
     t.scroll->vertical = false;
 
-    t.buttons = ui::CreateUI("Buttons", dock->transform());
-    Anchored(t.buttons, {0, 1}, {1, 1}, {0.5f, 0}, {0, kButtonRow}, {0, 8});
-    auto* line = t.buttons->AddComponent<ui::HorizontalLayoutGroup>();
-    line->spacing = 28;
+    return t;
+}
+
+// The tools row, hanging under the top bar: the space between the board and the tray stays
+// free for dropping the bottom row (the piece rides above the finger).
+GameObject* BuildTools(Transform* topBar) {
+    GameObject* row = ui::CreateUI("Buttons", topBar);
+    Anchored(row, {0, 0}, {1, 0}, {0.5f, 1}, {0, kButtonRow}, {0, -4});
+    auto* line = row->AddComponent<ui::HorizontalLayoutGroup>();
+    line->spacing = 30;
     line->childControlWidth = line->childControlHeight = false;
     line->childForceExpandWidth = line->childForceExpandHeight = false;
     line->childAlignment = ui::TextAnchor::MiddleCenter;
-    return t;
+    return row;
 }
 
 ui::Button* RoundButton(const std::string& name, Transform* parent, const char* glyph) {
     ui::Button* b = UiKit::IconButton(name, parent, glyph, Palette::primary);
-    ui::RectOf(b)->SetSizeDelta({150, 150});
+    ui::RectOf(b)->SetSizeDelta({118, 118});
     return b;
 }
 
@@ -205,18 +213,18 @@ TopBar BuildTopBar(Transform* canvas) {
     back->onClick.AddListener([] { vantor::PlatformUtility::QuitApplication(); });
 
     ui::Image* pill = UiKit::Panel("Counter", bar->transform(), "pill", Palette::surface, false);
-    Anchored(pill->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 120});
-    UiKit::Icon("Icon", pill->transform(), Icons::puzzle, TypeScale::iconSmall, Palette::primary);
-    ui::RectOf(pill->transform()->GetChild(pill->transform()->childCount() - 1)->gameObject())
-        ->Stretch(30, 0, 300, 0);
+    Anchored(pill->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {440, 120}, {-20, 0});
+    ui::Text* icon = UiKit::Icon("Icon", pill->transform(), Icons::puzzle, TypeScale::iconSmall, Palette::primary);
+    ui::RectOf(icon)->Stretch(26, 0, 354, 0);
     ui::Text* placed = UiKit::Label("InPlace", pill->transform(), "0", TypeScale::heading, Palette::textDark,
                                     ui::TextAnchor::MiddleRight);
-    ui::RectOf(placed)->Stretch(80, 0, 215, 0);
+    ui::RectOf(placed)->Stretch(96, 0, 232, 0);
     ui::Text* slash = UiKit::Label("Slash", pill->transform(), "/", TypeScale::heading, Palette::textMuted);
-    ui::RectOf(slash)->Stretch(185, 0, 185, 0);
+    ui::RectOf(slash)->Stretch(208, 0, 208, 0);
     ui::Text* total = UiKit::Label("Total", pill->transform(), "0", TypeScale::heading, Palette::textMuted,
                                    ui::TextAnchor::MiddleLeft);
-    ui::RectOf(total)->Stretch(215, 0, 20, 0);
+    ui::RectOf(total)->Stretch(234, 0, 20, 0);
+    for (ui::Text* t : {placed, total}) t->horizontalOverflow = ui::Text::HorizontalWrapMode::Overflow;
     menu->TextTilesInPlace = placed;
     menu->TextTotalTiles = total;
 
@@ -348,6 +356,8 @@ void PlayScene::Build() {
     TopBar top = BuildTopBar(root);
     jigsaw->menu = top.menu;
     Tray tray = BuildTray(root);
+    // The tools leave with the menu when the picture is done.
+    tray.buttons = BuildTools(top.menu->transform());
 
     ui::Button* hint = RoundButton("Hint", tray.buttons->transform(), Icons::hint);
     ui::Text* hintCount = Badge(hint->transform(), "3", Palette::accent);
