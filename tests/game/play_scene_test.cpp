@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/StorageTestSupport.h"
+#include "engine/backend/sdl/SdlImageCodec.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/audio/AudioResources.h"
+#include "engine/render/ImageResources.h"
+#include "engine/storage/Paths.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "game/play/CameraMovement.h"
+#include "game/play/GameplayController.h"
+#include "game/play/JigsawGame.h"
+#include "game/play/Menu.h"
+#include "game/play/SelfPlay.h"
+#include "game/play/TileMovement.h"
+#include "game/play/TileMovementUI.h"
+#include "game/progress/JigsawGameData.h"
+#include "game/progress/PlayerData.h"
+#include "game/progress/PlayerDataStore.h"
+#include "game/resources/ResourceManager.h"
+#include "game/scenes/PlayScene.h"
+#include "support/WorldFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// A whole 36-piece game played the way a player plays it: every piece dragged out of the tray
+// with the mouse and let go over its place.
+class PlaySceneTest : public testing_support::WorldTest {
+protected:
+    storage_test::TempFolder folder;
+
+    void SetUp() override {
+        Screen::width = 540;
+        Screen::height = 960;
+        Input::Reset();
+        Random::InitState(7);
+        sdl::InstallSdlImageCodec();
+        RegisterImageResources();
+        RegisterAudioResources();
+        Paths::SetDataPath(JIGSAW_ASSET_DIR);
+        Paths::SetPersistentDataPath(folder.path());
+        PlayerPrefs::Open(folder.path());
+        PlayerDataStore::Unload();
+        PlayerDataStore::SetFlushDelay(0.1);
+        vantor::CameraMovement::SetCameraPanning(true);
+        TileMovement::SetTileMovementEnabled(true);
+        Menu::Enabled = true;
+    }
+    void TearDown() override {
+        Input::Reset();
+        world.endOfFrameServices.clear();
+        PlayerDataStore::Unload();
+        PlayerDataStore::SetFlushDelay(PlayerDataStore::kDefaultFlushDelay);
+        PlayerPrefs::Close();
+        Paths::SetDataPath("");
+        ResourceManager::curTileSizeIndex = 0;
+    }
+
+    void Open(PlayOptions options) {
+        world.endOfFrameServices.push_back([] { PlayerDataStore::Tick(); });
+        world.endOfFrameServices.push_back([] { PlayerPrefs::Tick(); });
+        PlayScene::options = options;
+        PlayScene::Build();
+        scene = GameplayController::instance.Get();
+        ASSERT_NE(scene, nullptr);
+        game = scene->jigsaw.Get();
+        ASSERT_NE(game, nullptr);
+    }
+    JigsawGameStates State() {
+        auto* s = game->Fsm().GetCurrentState();
+        return s ? s->ID() : JigsawGameStates::LOADING;
+    }
+    int InPlace() {
+        int n = 0;
+        for (TileMovement* tm : game->Pieces()) n += tm->isInplace ? 1 : 0;
+        return n;
+    }
+
+    GameplayController* scene = nullptr;
+    JigsawGame* game = nullptr;
+};
+
+TEST_F(PlaySceneTest, APlayerDragsEveryPieceFromTheTrayToComplete) {
+    Open({"1_1", 0, false, false, false});
+    auto* player = scene->gameObject()->AddComponent<SelfPlay>();
+    player->scene = scene;
+    int shown = 0;
+    scene->onShowNextGame.AddListener([&shown] { ++shown; });
+
+    // The board is built 0.55 s in, then waits, scrambles and plays a frame later.
+    Step(30);
+    EXPECT_EQ(game->Pieces().size(), 0u);
+    Step(20);
+    ASSERT_EQ(State(), JigsawGameStates::PLAYING);
+    ASSERT_EQ(game->Pieces().size(), 36u);
+    EXPECT_EQ(InPlace(), 0);
+    EXPECT_EQ(scene->menu->TextTotalTiles->text, "36");
+
+    for (int frame = 0; frame < 36 * 20 && State() != JigsawGameStates::COMPLETED; ++frame) Step();
+    ASSERT_EQ(State(), JigsawGameStates::COMPLETED) << InPlace() << " pieces in place";
+    EXPECT_EQ(InPlace(), 36);
+    EXPECT_EQ(player->piecesDropped(), 36) << "every drag snapped its piece";
+    EXPECT_EQ(JigsawGameData::Instance()->mTotalTilesInCorrectPosition, 36);
+    EXPECT_EQ(scene->menu->TextTilesInPlace->text, "36");
+    for (TileMovement* tm : game->Pieces()) {
+        EXPECT_EQ(tm->transform()->position(), tm->GetCorrectPosition()) << tm->gameObject()->name;
+        EXPECT_FALSE(tm->tileUI->gameObject()->activeSelf()) << tm->gameObject()->name;
+    }
+
+    // The record: the picture is completed and every piece was written down once.
+    PlayerData& record = ResourceManager::Get()->playerData();
+    const std::string url = ResourceManager::Get()->urlImage;
+    EXPECT_EQ(std::count(record.levelCompleted.begin(), record.levelCompleted.end(), url), 1);
+    LevelData* level = record.getLevel(ImageData("", url, true, "1_1"), url, 0, false);
+    ASSERT_NE(level, nullptr);
+    std::vector<std::string> names = level->tiledInPlace;
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+    EXPECT_EQ(names.size(), 36u);
+
+    // The clock stops with the game; the closing animation plays through to the next-game panel.
+    const double clock = JigsawGameData::Instance()->mSecondsSinceStart;
+    Step(60 * 6);
+    EXPECT_EQ(JigsawGameData::Instance()->mSecondsSinceStart, clock);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(scene->nextGame->gameObject()->activeSelf());
+    EXPECT_NEAR(game->transform()->position().y, 400.f, 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayedCount", 0), 1);
+
+    // What was saved is what a restart reads back.
+    PlayerDataStore::Save();
+    PlayerDataStore::Unload();
+    PlayerData& reloaded = PlayerDataStore::Get();
+    EXPECT_TRUE(reloaded.isImageCompleted(url));
+}
+
+TEST_F(PlaySceneTest, AResumedGameStartsWithTheSavedPiecesInPlace) {
+    const std::vector<std::string> saved{"TileGameObj_0_0", "TileGameObj_3_2", "TileGameObj_5_5", "TileGameObj_9_9"};
+    {
+        Open({"1_1", 0, false, false, false});
+        PlayerData& record = ResourceManager::Get()->playerData();
+        const std::string url = ResourceManager::Get()->urlImage;
+        LevelData& level = record.getCurLevel(ImageData("", url, true, "1_1"));
+        level.tiledInPlace = saved;
+    }
+    Step(50);
+    ASSERT_EQ(State(), JigsawGameStates::PLAYING);
+    EXPECT_EQ(InPlace(), 3) << "the name of no piece is left alone";
+    EXPECT_EQ(JigsawGameData::Instance()->mTotalTilesInCorrectPosition, 3);
+    EXPECT_EQ(scene->menu->TextTilesInPlace->text, "3");
+    for (const char* name : {"TileGameObj_0_0", "TileGameObj_3_2", "TileGameObj_5_5"}) {
+        GameObject* go = GameObject::Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        EXPECT_TRUE(go->GetComponent<TileMovement>()->isInplace) << name;
+    }
+    LevelData& level = ResourceManager::Get()->playerData().getCurLevel(
+        ImageData("", ResourceManager::Get()->urlImage, true, "1_1"));
+    EXPECT_EQ(level.tiledInPlace, saved) << "restoring writes no name twice";
+}
+
+}  // namespace
