@@ -59,7 +59,13 @@ Vector2 SelfPlay::DropPoint(const TileMovementUI& entry) const {
     TileMovement* piece = entry.tileMove.Get();
     engine::Camera* cam = engine::Camera::main();
     if (!piece || !cam) return {};
-    const Vector3 world = piece->GetCorrectPosition() + Vector3{entry.offset.x, entry.offset.y, 0};
+    // A turned piece is let go where the taps that set it upright will bring it to its place
+    // (each tap turns it a quarter clockwise about its origin and shifts it back over its cell).
+    const float T = entry.offset.x * 2.f;
+    static constexpr float kPreShift[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const int turns = ((piece->rotateValue % 4) + 4) % 4;
+    const Vector3 world = piece->GetCorrectPosition() + Vector3{entry.offset.x, entry.offset.y, 0} +
+                          Vector3{kPreShift[turns][0] * T, kPreShift[turns][1] * T, 0};
     const Vector3 screen = cam->WorldToScreenPoint(world);
     const float lift = TileMovement::kLiftPixels * static_cast<float>(engine::Screen::height) / 1920.f;
     return {screen.x, screen.y - lift};
@@ -102,7 +108,20 @@ engine::Routine SelfPlay::Run() {
         const Vector3 p = entry->transform()->position();
         const Vector2 target = DropPoint(*entry);
         engine::Ref<TileMovement> piece = entry->tileMove;
+        const Vector2 cellCentre = entry->offset;
         co_await Drag({p.x, p.y}, target, dragFrames);
+        // Rotation mode: tap the piece upright; the last turn snaps it.
+        for (int tap = 0; tap < 4; ++tap) {
+            TileMovement* tm = piece.Get();
+            if (!tm || tm->isInplace || tm->rotateValue == 0) break;
+            engine::Camera* cam = engine::Camera::main();
+            if (!cam) break;
+            const Vector3 cell = tm->GetCorrectPosition() + Vector3{cellCentre.x, cellCentre.y, 0};
+            const Vector3 screen = cam->WorldToScreenPoint(cell);
+            engine::InputSimulator::MoveTo({screen.x, screen.y});
+            engine::InputSimulator::Tap({screen.x, screen.y});
+            co_await Frames(3);
+        }
         ++dropped_;
         if (TileMovement* tm = piece.Get(); tm && !tm->isInplace)
             engine::Log::Warning("self-play: " + tm->gameObject()->name + " did not reach its place");
