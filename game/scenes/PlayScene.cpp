@@ -155,7 +155,7 @@ Tray BuildTray(Transform* canvas) {
     cells->cellSize = {PiecePrefabs::kSlotSize, PiecePrefabs::kSlotSize};
     cells->spacing = {4, 4};
     cells->childAlignment = ui::TextAnchor::UpperCenter;
-    cells->padding = {12, 12, 16, 16};
+    cells->padding = {12, 12, 40, 40};
     grid->AddComponent<ui::ContentSizeFitter>()->verticalFit = ui::ContentSizeFitter::FitMode::PreferredSize;
     grid->SetActive(false);
 
