@@ -87,6 +87,12 @@ void JigsawGame::LoadLevel() {
     JigsawGameData& data = *JigsawGameData::Instance();
     ImageFilename = data.mFilename;
     data.mTotalTilesInCorrectPosition = 0;
+    // The board knows how many copies it takes: pools made to size, instead of doubling up to
+    // 512 for a board of 400.
+    const int pieces = Puzzle::Tile::numTile() * Puzzle::Tile::numTile();
+    const std::string k = std::to_string(ResourceManager::curTileSizeIndex);
+    ResourceManager::Get()->InitPool("TileObject_" + k, pieces, PoolInflationType::INCREMENT);
+    ResourceManager::Get()->InitPool("TileUI/TileObject_UI_" + k, pieces, PoolInflationType::INCREMENT);
     BuildJigsawBoard();
     if (auto* framing = Framing()) framing->RePositionCamera(NumTilesX(), NumTilesY(), 200);
 }
@@ -101,10 +107,13 @@ void JigsawGame::FetchCurLevel() {
 
 void JigsawGame::OnFinishedLoading() {
     fsm_.SetCurrentState(JigsawGameStates::WAITING);
+    pieceList_.clear();
     for (auto& column : mTileObjects)
         for (auto& go : column)
-            if (auto* tm = go ? go->GetComponent<TileMovement>() : nullptr)
+            if (auto* tm = go ? go->GetComponent<TileMovement>() : nullptr) {
                 tm->OnTileInPlace.AddListener(this, [this](TileMovement* piece) { OnTileOnPlace(piece); });
+                pieceList_.emplace_back(tm);
+            }
 
     JigsawGameData& data = *JigsawGameData::Instance();
     if (Menu* m = menu.Get()) {

@@ -52,6 +52,9 @@ public:
 
     // Pieces among this object's children, in child order.
     std::vector<TileMovement*> Pieces() const;
+    // The same, remembered when the board was built (the order the board made them, which is
+    // their child order): the drop test walks it at every release.
+    const std::vector<engine::Ref<TileMovement>>& PieceList() const { return pieceList_; }
     int placedCount() const;
 
     void Update() override;
@@ -64,6 +67,7 @@ private:
     void BuildClosingAnimation();
 
     Patterns::FiniteStateMachine<JigsawGameStates> fsm_;
+    std::vector<engine::Ref<TileMovement>> pieceList_;
     engine::RoutineHandle timer_{};
     bool timerRunning_ = false;
 };

@@ -17,6 +17,7 @@
 #include "game/geometry/SpriteUtils.h"
 #include "game/play/CameraMovement.h"
 #include "game/play/GameplayController.h"
+#include "game/play/JigsawGame.h"
 #include "game/play/TileMovementUI.h"
 #include "game/resources/AudioUtility.h"
 #include "game/resources/PoolObject.h"
@@ -260,21 +261,26 @@ void TileMovement::checkDrop(bool playSoundDrop) {
     }
 
     bool matched = false;
+    auto matches = [&](TileMovement* tm) {
+        if (tm == this || tm->isInplace || !tm->gameObject()->activeSelf()) return;
+        const Vector3 oc = tm->GetCorrectPosition();
+        const Vector3 op = tm->transform()->position();
+        const Vector2 c{correct.x - oc.x, correct.y - oc.y};
+        const Vector2 v{here.x - op.x, here.y - op.y};
+        const float lc = c.magnitude(), lv = v.magnitude();
+        if (lc - tolerance < lv && lv < lc + tolerance && AngleBetween(c, v) < 10.f) {
+            PlaySound(vantor::SoundPaths::kMatchedPieces);
+            matched = true;
+        }
+    };
     if (engine::Transform* parent = transform()->parent()) {
-        for (int i = 0; i < parent->childCount(); ++i) {
-            engine::GameObject* other = parent->GetChild(i)->gameObject();
-            if (other == gameObject() || !other->activeSelf()) continue;
-            auto* tm = other->GetComponent<TileMovement>();
-            if (!tm || tm->isInplace) continue;
-            const Vector3 oc = tm->GetCorrectPosition();
-            const Vector3 op = other->transform()->position();
-            const Vector2 c{correct.x - oc.x, correct.y - oc.y};
-            const Vector2 v{here.x - op.x, here.y - op.y};
-            const float lc = c.magnitude(), lv = v.magnitude();
-            if (lc - tolerance < lv && lv < lc + tolerance && AngleBetween(c, v) < 10.f) {
-                PlaySound(vantor::SoundPaths::kMatchedPieces);
-                matched = true;
-            }
+        auto* game = parent->gameObject()->GetComponent<JigsawGame>();
+        if (game && !game->PieceList().empty()) {
+            for (const auto& piece : game->PieceList())
+                if (TileMovement* tm = piece.Get()) matches(tm);
+        } else {
+            for (int i = 0; i < parent->childCount(); ++i)
+                if (auto* tm = parent->GetChild(i)->gameObject()->GetComponent<TileMovement>()) matches(tm);
         }
     }
     if (!matched && playSoundDrop) PlaySound(vantor::SoundPaths::kMatchedPieces);
