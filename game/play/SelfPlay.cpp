@@ -59,13 +59,9 @@ Vector2 SelfPlay::DropPoint(const TileMovementUI& entry) const {
     TileMovement* piece = entry.tileMove.Get();
     engine::Camera* cam = engine::Camera::main();
     if (!piece || !cam) return {};
-    // A turned piece is let go where the taps that set it upright will bring it to its place
-    // (each tap turns it a quarter clockwise about its origin and shifts it back over its cell).
-    const float T = entry.offset.x * 2.f;
-    static constexpr float kPreShift[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    const int turns = ((piece->rotateValue % 4) + 4) % 4;
-    const Vector3 world = piece->GetCorrectPosition() + Vector3{entry.offset.x, entry.offset.y, 0} +
-                          Vector3{kPreShift[turns][0] * T, kPreShift[turns][1] * T, 0};
+    // The cell's middle rides above the finger, turned or not; the taps that set a turned piece
+    // upright keep it over the same cell.
+    const Vector3 world = piece->GetCorrectPosition() + Vector3{entry.offset.x, entry.offset.y, 0};
     const Vector3 screen = cam->WorldToScreenPoint(world);
     const float lift = TileMovement::kLiftPixels * static_cast<float>(engine::Screen::height) / 1920.f;
     return {screen.x, screen.y - lift};

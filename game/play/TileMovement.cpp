@@ -92,7 +92,11 @@ void TileMovement::ResetForNewBoard() {
     SetEnabled(true);
     transform()->SetLocalRotation(0);
     if (auto* c = collider.Get()) c->SetEnabled(true);
-    if (auto* r = mSpriteRenderer.Get()) r->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
+    if (auto* r = mSpriteRenderer.Get()) {
+        r->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
+        // As the template has it: init lifts the order from here.
+        r->sortingOrder = 0;
+    }
     if (auto* m = sprMask.Get()) m->SetEnabled(true);
     if (auto* root = gameObject()->GetComponent<engine::SpriteRenderer>()) root->SetSortingLayerName("Tiles");
 }

@@ -116,6 +116,15 @@ void TileMovementUI::initTile(TileMovement* piece, std::shared_ptr<engine::Sprit
     if (auto* check = checkSelected.Get()) check->SetActive(false);
 }
 
+Vector2 TileMovementUI::TurnedOffset(int quarterTurns) const {
+    switch (((quarterTurns % 4) + 4) % 4) {
+        case 1: return {-offset.y, offset.x};
+        case 2: return {-offset.x, -offset.y};
+        case 3: return {offset.y, -offset.x};
+        default: return offset;
+    }
+}
+
 void TileMovementUI::SetAlpha(float a) {
     if (auto* cg = canvasGroup.Get()) cg->alpha = a;
 }
@@ -214,8 +223,10 @@ void TileMovementUI::DragStep() {
         scrollDragging_ = false;
         isOnDesk = false;
         piece->setActiveWorldScene(true);
+        // The cell's middle rides above the finger, however the piece is turned about its corner.
         Vector3 p = TileMovement::PointerWorld(true);
-        piece->transform()->SetPosition({p.x - offset.x, p.y - offset.y, -0.1f});
+        const Vector2 o = TurnedOffset(piece->rotateValue);
+        piece->transform()->SetPosition({p.x - o.x, p.y - o.y, -0.1f});
         SetAlpha(0);
         if (container && container->parent()) MoveTo(container->parent());
         isOut = true;

@@ -69,6 +69,8 @@ public:
     static engine::Vector2 MultiSelectOffset(int index, int configIndex);
 
     std::string poolName() const;
+    // `offset` turned with the piece by quarter turns counter-clockwise.
+    engine::Vector2 TurnedOffset(int quarterTurns) const;
 
     void OnPointerClick(engine::ui::PointerEventData& data) override { ClickEntry(data); }
     void OnInitializePotentialDrag(engine::ui::PointerEventData& data) override;
