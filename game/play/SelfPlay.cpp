@@ -71,17 +71,43 @@ engine::Routine SelfPlay::Frames(int count) {
     for (int i = 0; i < count; ++i) co_await engine::NextFrame();
 }
 
+namespace {
+constexpr long long kFinger = 1;
+}  // namespace
+
+void SelfPlay::Down(Vector2 p) {
+    if (useTouch) {
+        engine::InputSimulator::TouchDown(kFinger, p);
+    } else {
+        engine::InputSimulator::MoveTo(p);
+        engine::InputSimulator::Press(p);
+    }
+}
+
+void SelfPlay::Move(Vector2 p) {
+    if (useTouch)
+        engine::InputSimulator::TouchMove(kFinger, p);
+    else
+        engine::InputSimulator::MoveTo(p);
+}
+
+void SelfPlay::Up(Vector2 p) {
+    if (useTouch)
+        engine::InputSimulator::TouchUp(kFinger, p);
+    else
+        engine::InputSimulator::Release(p);
+}
+
 engine::Routine SelfPlay::Drag(Vector2 from, Vector2 to, int frames) {
-    engine::InputSimulator::MoveTo(from);
-    engine::InputSimulator::Press(from);
+    Down(from);
     co_await engine::NextFrame();
     co_await engine::NextFrame();
     for (int i = 1; i <= frames; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(frames);
-        engine::InputSimulator::MoveTo(Vector2::Lerp(from, to, t));
+        Move(Vector2::Lerp(from, to, t));
         co_await engine::NextFrame();
     }
-    engine::InputSimulator::Release(to);
+    Up(to);
     co_await engine::NextFrame();
 }
 
@@ -114,8 +140,8 @@ engine::Routine SelfPlay::Run() {
             if (!cam) break;
             const Vector3 cell = tm->GetCorrectPosition() + Vector3{cellCentre.x, cellCentre.y, 0};
             const Vector3 screen = cam->WorldToScreenPoint(cell);
-            engine::InputSimulator::MoveTo({screen.x, screen.y});
-            engine::InputSimulator::Tap({screen.x, screen.y});
+            Down({screen.x, screen.y});
+            Up({screen.x, screen.y});
             co_await Frames(3);
         }
         ++dropped_;

@@ -19,6 +19,8 @@ public:
     int pauseFrames = 2;
     // Stop after this many pieces (all when negative).
     int maxPieces = -1;
+    // Play with one finger instead of the mouse.
+    bool useTouch = false;
 
     int piecesDropped() const { return dropped_; }
     bool finished() const { return finished_; }
@@ -34,6 +36,9 @@ private:
     engine::Routine Run();
     engine::Routine Drag(engine::Vector2 from, engine::Vector2 to, int frames);
     engine::Routine Frames(int count);
+    void Down(engine::Vector2 p);
+    void Move(engine::Vector2 p);
+    void Up(engine::Vector2 p);
 
     int dropped_ = 0;
     bool finished_ = false;

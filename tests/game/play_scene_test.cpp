@@ -142,6 +142,18 @@ TEST_F(PlaySceneTest, APlayerDragsEveryPieceFromTheTrayToComplete) {
     EXPECT_TRUE(reloaded.isImageCompleted(url));
 }
 
+// The same with one finger, in rotation mode: drags from the tray and taps to turn pieces upright.
+TEST_F(PlaySceneTest, AFingerPlaysATurnedPuzzleThrough) {
+    Open({"1_1", 0, true, false, false});
+    auto* player = scene->gameObject()->AddComponent<SelfPlay>();
+    player->scene = scene;
+    player->useTouch = true;
+    for (int frame = 0; frame < 60 + 36 * 40 && State() != JigsawGameStates::COMPLETED; ++frame) Step();
+    ASSERT_EQ(State(), JigsawGameStates::COMPLETED) << InPlace() << " pieces in place";
+    EXPECT_EQ(player->piecesDropped(), 36);
+    for (TileMovement* tm : game->Pieces()) EXPECT_EQ(tm->rotateValue, 0) << tm->gameObject()->name;
+}
+
 TEST_F(PlaySceneTest, AResumedGameStartsWithTheSavedPiecesInPlace) {
     const std::vector<std::string> saved{"TileGameObj_0_0", "TileGameObj_3_2", "TileGameObj_5_5", "TileGameObj_9_9"};
     {
