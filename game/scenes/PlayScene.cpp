@@ -263,7 +263,7 @@ GameObject* BuildCornorDone(Transform* canvas) {
     return pill->gameObject();
 }
 
-ui::RectTransform* BuildNextGame(Transform* canvas) {
+ui::RectTransform* BuildNextGame(Transform* canvas, JigsawGame* jigsaw) {
     ui::Image* card = UiKit::Panel("NextGame", canvas, "card", Palette::surface, false);
     ui::RectTransform* rt = Anchored(card->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {960, 560}, {0, -600});
     UiKit::Icon("Trophy", card->transform(), Icons::trophy, TypeScale::iconLarge, Palette::coin);
@@ -272,7 +272,12 @@ ui::RectTransform* BuildNextGame(Transform* canvas) {
     ui::RectOf(title)->Stretch(20, 250, 20, 180);
     ui::Button* again = UiKit::TextButton("PlayAgain", card->transform(), "Play again", Palette::primary, true);
     Anchored(again->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {560, 150}, {0, 60});
-    again->onClick.AddListener([] { engine::World::Current().LoadScene(PlayScene::kSceneName); });
+    engine::Ref<JigsawGame> game = jigsaw;
+    again->onClick.AddListener([game] {
+        // The next board reuses this one's pieces.
+        if (JigsawGame* g = game.Get()) g->ReturnPiecesToPools();
+        engine::World::Current().LoadScene(PlayScene::kSceneName);
+    });
     card->gameObject()->SetActive(false);
     return rt;
 }
@@ -390,7 +395,7 @@ void PlayScene::Build() {
     scene->hintAdsObject = video->transform()->parent()->gameObject();
     scene->hintImgObj = BuildPreview(root, rm->curImage, scene);
     scene->cornorDoneEff = BuildCornorDone(root);
-    scene->nextGame = BuildNextGame(root);
+    scene->nextGame = BuildNextGame(root, jigsaw);
     scene->peiceConfig.resize(6);
     scene->peiceConfig[static_cast<size_t>(ResourceManager::curTileSizeIndex)] =
         PiecePrefabs::Sprites(ResourceManager::curTileSizeIndex);

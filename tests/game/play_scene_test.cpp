@@ -8,6 +8,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSimulator.h"
+#include "engine/ui/UIObject.h"
 #include "engine/audio/AudioResources.h"
 #include "engine/render/ImageResources.h"
 #include "engine/storage/Paths.h"
@@ -68,6 +70,7 @@ protected:
         world.endOfFrameServices.push_back([] { PlayerDataStore::Tick(); });
         world.endOfFrameServices.push_back([] { PlayerPrefs::Tick(); });
         PlayScene::options = options;
+        PlayScene::Register();
         PlayScene::Build();
         scene = GameplayController::instance.Get();
         ASSERT_NE(scene, nullptr);
@@ -140,6 +143,24 @@ TEST_F(PlaySceneTest, APlayerDragsEveryPieceFromTheTrayToComplete) {
     PlayerDataStore::Unload();
     PlayerData& reloaded = PlayerDataStore::Get();
     EXPECT_TRUE(reloaded.isImageCompleted(url));
+
+    // "Play again" opens a fresh board of the same picture from the same pooled pieces.
+    Pool* pieces = ResourceManager::Get()->poolDict.at("TileObject_0").get();
+    const auto built = pieces->createdCount();
+    GameObject* again = GameObject::Find("PlayAgain");
+    ASSERT_NE(again, nullptr);
+    engine::Ref<GameplayController> old = scene;
+    InputSimulator::Tap(ui::RectOf(again)->worldRect().center());
+    Step(3);
+    ASSERT_FALSE(old) << "the finished scene is gone";
+    scene = GameplayController::instance.Get();
+    ASSERT_NE(scene, nullptr);
+    game = scene->jigsaw.Get();
+    Step(50);
+    ASSERT_EQ(State(), JigsawGameStates::PLAYING);
+    EXPECT_EQ(InPlace(), 0) << "a completed picture starts again from scratch";
+    EXPECT_EQ(pieces->createdCount(), built);
+    EXPECT_EQ(pieces->objectsInUse, 36);
 }
 
 // The same with one finger, in rotation mode: drags from the tray and taps to turn pieces upright.
