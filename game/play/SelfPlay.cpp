@@ -132,6 +132,7 @@ engine::Routine SelfPlay::Run() {
         engine::Ref<TileMovement> piece = entry->tileMove;
         const Vector2 cellCentre = entry->offset;
         co_await Drag({p.x, p.y}, target, dragFrames);
+        ++dropped_;
         // Rotation mode: tap the piece upright; the last turn snaps it.
         for (int tap = 0; tap < 4; ++tap) {
             TileMovement* tm = piece.Get();
@@ -144,7 +145,6 @@ engine::Routine SelfPlay::Run() {
             Up({screen.x, screen.y});
             co_await Frames(3);
         }
-        ++dropped_;
         if (TileMovement* tm = piece.Get(); tm && !tm->isInplace)
             engine::Log::Warning("self-play: " + tm->gameObject()->name + " did not reach its place");
         co_await Frames(pauseFrames);
