@@ -73,6 +73,11 @@ int Run(const CommandLine& cli) {
     PlayScene::Register();
     std::string scene = cli.scene.empty() ? "engine-demo" : cli.scene;
     if (!cli.play.empty()) {
+        if (!PlayScene::HasPicture(cli.play)) {
+            std::fprintf(stderr, "jigsaw: no packaged picture named '%s' (see %s/Sprites and %s/content)\n",
+                         cli.play.c_str(), Paths::dataPath().c_str(), Paths::dataPath().c_str());
+            return 2;
+        }
         scene = PlayScene::kSceneName;
         PlayScene::options.fileName = cli.play;
         PlayScene::options.sizeIndex = PlayScene::SizeIndexOfPieces(cli.pieces);

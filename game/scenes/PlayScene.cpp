@@ -1,6 +1,7 @@
 #include "game/scenes/PlayScene.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -77,7 +78,15 @@ std::shared_ptr<engine::Sprite> FrameSprite() {
     return sprite;
 }
 
+bool SafeName(const std::string& fileName) {
+    if (fileName.empty()) return false;
+    for (char c : fileName)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+    return true;
+}
+
 std::shared_ptr<engine::Sprite> LoadPicture(const std::string& fileName) {
+    if (!SafeName(fileName)) return nullptr;
     std::shared_ptr<engine::Texture2D> tex;
     for (const char* folder : {"Sprites/", "content/"}) {
         const std::string path = folder + fileName;
@@ -283,6 +292,13 @@ ui::RectTransform* BuildNextGame(Transform* canvas, JigsawGame* jigsaw) {
 }
 
 }  // namespace
+
+bool PlayScene::HasPicture(const std::string& fileName) {
+    if (!SafeName(fileName)) return false;
+    for (const char* folder : {"Sprites/", "content/"})
+        if (engine::Resources::Resolve(folder + fileName)) return true;
+    return false;
+}
 
 int PlayScene::SizeIndexOfPieces(int pieces) {
     for (size_t i = 0; i < GameplayController::kPiecesPerBoard.size(); ++i)

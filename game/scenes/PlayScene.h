@@ -20,6 +20,9 @@ public:
 
     static constexpr const char* kSceneName = "play";
 
+    // Whether a packaged picture has this name (letters, digits, '_' and '-' only: a name never
+    // reaches outside the packaged pictures).
+    static bool HasPicture(const std::string& fileName);
     // Size index of a piece count (36, 64, 100, 144, 225, 400), or -1.
     static int SizeIndexOfPieces(int pieces);
     static void Register();
