@@ -190,8 +190,9 @@ GameObject* BuildTools(Transform* topBar) {
     return row;
 }
 
-ui::Button* RoundButton(const std::string& name, Transform* parent, const char* glyph) {
-    ui::Button* b = UiKit::IconButton(name, parent, glyph, Palette::primary);
+ui::Button* RoundButton(const std::string& name, Transform* parent, const char* glyph,
+                        Color glyphColor = Palette::primary) {
+    ui::Button* b = UiKit::IconButton(name, parent, glyph, glyphColor);
     ui::RectOf(b)->SetSizeDelta({118, 118});
     return b;
 }
@@ -384,7 +385,8 @@ void PlayScene::Build() {
     ui::Text* hintCount = Badge(hint->transform(), "3", Palette::accent);
     ui::Text* video = Badge(hint->transform(), Icons::video, Palette::danger);
     video->font = engine::FontFace::Icons;
-    ui::Button* cornor = RoundButton("Border", tray.buttons->transform(), Icons::border);
+    // Dark, so it still shows when the button turns blue with the border view on.
+    ui::Button* cornor = RoundButton("Border", tray.buttons->transform(), Icons::border, Palette::textDark);
     ui::Button* view = RoundButton("Preview", tray.buttons->transform(), Icons::eye);
     ui::Button* clear = RoundButton("Clear", tray.buttons->transform(), Icons::undo);
     ui::Button* expandBtn = RoundButton("Expand", tray.buttons->transform(), Icons::grid);
