@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
+
 #include <string>
 #include <vector>
 
@@ -241,3 +243,36 @@ TEST_F(TrayTest, DraggingAnEntryBackOverTheTrayPutsItBackInTheRow) {
 }
 
 }  // namespace
+
+// A sideways drag that starts on an entry scrolls the strip and leaves the piece in the tray; the
+// wheel over the tray scrolls it too.
+TEST_F(TrayTest, DragsAlongTheStripAndTheWheelScrollTheTray) {
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay({"1_1", 3, false, false, false}));
+    engine::ui::RectTransform* strip = scene->tileContainer.Get();
+    TileMovementUI* entry = VisibleEntry();
+    ASSERT_TRUE(strip && entry);
+    const float start = strip->anchoredPosition().x;
+    // From an entry near the right edge, leftwards, staying on the screen.
+    TileMovementUI* right = entry;
+    for (TileMovementUI* e : EntriesIn(strip))
+        if (EntryCentre(e).x < engine::Screen::width * 0.9f && EntryCentre(e).x > EntryCentre(right).x) right = e;
+    entry = right;
+    const Vector2 from = EntryCentre(entry);
+    const Vector2 to{from.x - 250.f, from.y};
+    ASSERT_GT(to.x, 20.f);
+    Press(from);
+    MoveFinger(from, to, 10);
+    Release(to);
+    Step(2);
+    const float afterDrag = strip->anchoredPosition().x;
+    EXPECT_LT(afterDrag, start - 150.f) << "the strip did not follow the finger";
+    EXPECT_FALSE(entry->tileMove->gameObject()->activeSelf()) << "the piece came out of the tray";
+    EXPECT_TRUE(entry->gameObject()->activeSelf());
+
+    Step(120);  // the fling settles
+    const float settled = strip->anchoredPosition().x;
+    engine::InputSimulator::MoveTo(EntryCentre(VisibleEntry()));
+    engine::InputSimulator::Scroll({0, -2});
+    Step(2);
+    EXPECT_LT(strip->anchoredPosition().x, settled - 50.f) << "the wheel did not scroll the strip";
+}
