@@ -316,3 +316,31 @@ TEST_F(JigsawGameTest, PiecesGoBackToThePoolsAndTheNextBoardReusesThemClean) {
 }
 
 }  // namespace
+
+// "Back to the tray": every loose piece on the board flies to one tray entry, then goes back into
+// the tray; placed pieces stay.
+TEST_F(JigsawGameTest, BackToTheTraySendsEveryLoosePieceHome) {
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay(kPlain));
+    const float T = TileSize();
+    std::vector<TileMovement*> loose{Piece(0, 0), Piece(2, 3), Piece(5, 1)};
+    for (TileMovement* tm : loose) {
+        ASSERT_NE(tm, nullptr);
+        DropOnBoard(tm, tm->GetCorrectPosition() + engine::Vector3{2.5f * T, 0.5f * T, 0});
+        ASSERT_TRUE(tm->gameObject()->activeSelf());
+        ASSERT_FALSE(tm->isInplace);
+    }
+    TileMovement* placed = Piece(4, 4);
+    placed->setInDestinationPos();
+
+    game->setInDock();
+    Step(30);
+    for (TileMovement* tm : loose) {
+        EXPECT_FALSE(tm->gameObject()->activeSelf()) << tm->gameObject()->name;
+        EXPECT_FALSE(tm->isOutDest) << tm->gameObject()->name;
+        EXPECT_TRUE(Entry(tm)->gameObject()->activeSelf()) << tm->gameObject()->name;
+        EXPECT_EQ(Entry(tm)->transform()->parent(), scene->tileContainer.Get()) << tm->gameObject()->name;
+    }
+    EXPECT_TRUE(placed->isInplace);
+    EXPECT_TRUE(placed->gameObject()->activeSelf());
+    EXPECT_EQ(placed->transform()->position(), placed->GetCorrectPosition());
+}
