@@ -22,6 +22,7 @@ Rect SpriteRenderer::worldBounds() const { return TransformRect(transform()->loc
 void SpriteRenderer::RequestComposition(RenderContext& context) {
     ticket_ = 0;
     if (!sprite || !sprite->texture() || maskInteraction == SpriteMaskInteraction::None) return;
+    if (color.a <= 0.f) return;  // draws nothing: nothing to compose
     std::vector<RenderContext::MaskUse> uses;
     Rect mine = worldBounds();
     Affine2D local = transform()->localToWorld();
@@ -39,7 +40,8 @@ void SpriteRenderer::RequestComposition(RenderContext& context) {
 }
 
 void SpriteRenderer::BuildDrawCommands(const Camera& camera, RenderContext& context, std::vector<DrawCommand>& out) {
-    if (!sprite || !sprite->texture()) return;
+    // Fully transparent (a piece over the tray, a picture waiting to fade in): no quad, no upload.
+    if (!sprite || !sprite->texture() || color.a <= 0.f) return;
     std::shared_ptr<Texture2D> texture = sprite->texture();
     Rect texRect = sprite->rect();      // region of `texture` to draw, in its pixels
     Rect quad = localBounds();          // where it lands, in local units
