@@ -397,6 +397,13 @@ void PlayScene::Build() {
     expandBtn->onClick.AddListener([expandRef] {
         if (auto* e = expandRef.Get()) e->showPanel();
     });
+    // Its look follows the view: a grid to expand, a cross to close and drop the ticked pieces.
+    if (ui::Text* glyph = expandBtn->gameObject()->GetComponentInChildren<ui::Text>()) {
+        engine::Ref<ui::Text> glyphRef = glyph;
+        expand->onThemeIndexChanged.AddListener(expand, [glyphRef](int themeIndex) {
+            if (ui::Text* t = glyphRef.Get()) t->text = themeIndex == ExpandPiece::kThemeExpanded ? Icons::close : Icons::grid;
+        });
+    }
 
     scene->jigsaw = jigsaw;
     scene->tileContainer = tray.strip;
