@@ -2,32 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/StorageTestSupport.h"
-#include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Screen.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputSimulator.h"
-#include "engine/ui/UIObject.h"
-#include "engine/audio/AudioResources.h"
-#include "engine/render/ImageResources.h"
-#include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
-#include "game/play/CameraMovement.h"
-#include "game/play/GameplayController.h"
-#include "game/play/JigsawGame.h"
-#include "game/play/Menu.h"
+#include "engine/ui/UIObject.h"
 #include "game/play/SelfPlay.h"
-#include "game/play/TileMovement.h"
-#include "game/play/TileMovementUI.h"
-#include "game/progress/JigsawGameData.h"
-#include "game/progress/PlayerData.h"
-#include "game/progress/PlayerDataStore.h"
-#include "game/resources/ResourceManager.h"
-#include "game/scenes/PlayScene.h"
-#include "support/WorldFixture.h"
+#include "support/PlaySceneFixture.h"
 
 using namespace engine;
 
@@ -35,61 +16,7 @@ namespace {
 
 // A whole 36-piece game played the way a player plays it: every piece dragged out of the tray
 // with the mouse and let go over its place.
-class PlaySceneTest : public testing_support::WorldTest {
-protected:
-    storage_test::TempFolder folder;
-
-    void SetUp() override {
-        Screen::width = 540;
-        Screen::height = 960;
-        Input::Reset();
-        Random::InitState(7);
-        sdl::InstallSdlImageCodec();
-        RegisterImageResources();
-        RegisterAudioResources();
-        Paths::SetDataPath(JIGSAW_ASSET_DIR);
-        Paths::SetPersistentDataPath(folder.path());
-        PlayerPrefs::Open(folder.path());
-        PlayerDataStore::Unload();
-        PlayerDataStore::SetFlushDelay(0.1);
-        vantor::CameraMovement::SetCameraPanning(true);
-        TileMovement::SetTileMovementEnabled(true);
-        Menu::Enabled = true;
-    }
-    void TearDown() override {
-        Input::Reset();
-        world.endOfFrameServices.clear();
-        PlayerDataStore::Unload();
-        PlayerDataStore::SetFlushDelay(PlayerDataStore::kDefaultFlushDelay);
-        PlayerPrefs::Close();
-        Paths::SetDataPath("");
-        ResourceManager::curTileSizeIndex = 0;
-    }
-
-    void Open(PlayOptions options) {
-        world.endOfFrameServices.push_back([] { PlayerDataStore::Tick(); });
-        world.endOfFrameServices.push_back([] { PlayerPrefs::Tick(); });
-        PlayScene::options = options;
-        PlayScene::Register();
-        PlayScene::Build();
-        scene = GameplayController::instance.Get();
-        ASSERT_NE(scene, nullptr);
-        game = scene->jigsaw.Get();
-        ASSERT_NE(game, nullptr);
-    }
-    JigsawGameStates State() {
-        auto* s = game->Fsm().GetCurrentState();
-        return s ? s->ID() : JigsawGameStates::LOADING;
-    }
-    int InPlace() {
-        int n = 0;
-        for (TileMovement* tm : game->Pieces()) n += tm->isInplace ? 1 : 0;
-        return n;
-    }
-
-    GameplayController* scene = nullptr;
-    JigsawGame* game = nullptr;
-};
+class PlaySceneTest : public testing_support::PlaySceneFixture {};
 
 TEST_F(PlaySceneTest, APlayerDragsEveryPieceFromTheTrayToComplete) {
     Open({"1_1", 0, false, false, false});
