@@ -1,15 +1,22 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "engine/core/Event.h"
 
 namespace engine {
 
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
 // Happenings of the application as a whole that do not belong to one object.
 struct Application {
     // A file was dropped on the window (its full path).
     static inline Event<const std::string&> fileDropped;
+    // Whether the device can reach the network: set once at start-up (the desktop assumes a local
+    // network; `--offline` says there is none) and read by the services from their own threads.
+    static inline std::atomic<NetworkReachability> internetReachability{NetworkReachability::ReachableViaLocalAreaNetwork};
+    static bool IsOnline() { return internetReachability.load() != NetworkReachability::NotReachable; }
 };
 
 }  // namespace engine
