@@ -16,6 +16,8 @@ struct Application {
     // Whether the device can reach the network: set once at start-up (the desktop assumes a local
     // network; `--offline` says there is none) and read by the services from their own threads.
     static inline std::atomic<NetworkReachability> internetReachability{NetworkReachability::ReachableViaLocalAreaNetwork};
+    // Frames a second the frame loop aims at (-1: the platform's default).
+    static inline int targetFrameRate = -1;
     static bool IsOnline() { return internetReachability.load() != NetworkReachability::NotReachable; }
 };
 

@@ -30,7 +30,7 @@ Camera* Camera::main() {
 }
 
 int Camera::pixelWidth() const { return std::max(1, Screen::width); }
-int Camera::pixelHeight() const { return std::max(1, Screen::height); }
+int Camera::pixelHeight() const { return Screen::safeHeight(); }
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
 Affine2D Camera::worldToDevice() const {
@@ -46,11 +46,12 @@ Affine2D Camera::worldToDevice() const {
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     Vector2 d = worldToDevice().Apply({world.x, world.y});
-    return {d.x, static_cast<float>(pixelHeight()) - d.y, world.z - transform()->position().z};
+    // Device rows start at the top of the screen, screen rows at its bottom (below the inset).
+    return {d.x, static_cast<float>(Screen::height) - d.y, world.z - transform()->position().z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
-    Vector2 d{screen.x, static_cast<float>(pixelHeight()) - screen.y};
+    Vector2 d{screen.x, static_cast<float>(Screen::height) - screen.y};
     Vector2 w = worldToDevice().Inverse().Apply(d);
     return {w.x, w.y, transform()->position().z + screen.z};
 }

@@ -57,14 +57,16 @@ void Canvas::OnDisable() {
 const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
 
 Rect Canvas::worldBounds() const {
-    return {0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    const float bottom = fullScreen ? 0.f : static_cast<float>(Screen::height - Screen::safeHeight());
+    return {0, bottom, static_cast<float>(Screen::width), static_cast<float>(Screen::height) - bottom};
 }
 
 void Canvas::ForceUpdateLayout() {
     RectTransform* rt = rectTransform();
     if (!rt) return;
     if (isRootCanvas()) {
-        float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+        const Rect area = worldBounds();
+        const float w = area.width, h = area.height;
         auto* scaler = GetComponent<CanvasScaler>();
         scaleFactor_ = scaler && scaler->isActiveAndEnabled() ? scaler->ScaleFor(w, h) : 1.f;
         if (scaleFactor_ <= 0) scaleFactor_ = 1.f;
@@ -74,7 +76,7 @@ void Canvas::ForceUpdateLayout() {
         rt->SetSizeDelta({w / scaleFactor_, h / scaleFactor_});
         rt->SetLocalScale({scaleFactor_, scaleFactor_, 1});
         rt->SetLocalRotation(0);
-        rt->SetLocalPosition({w / 2, h / 2, 0});
+        rt->SetLocalPosition({area.x + w / 2, area.y + h / 2, 0});
     } else {
         const Canvas* parent = transform()->parent()->gameObject()->GetComponentInParent<Canvas>();
         scaleFactor_ = parent ? parent->scaleFactor() : 1.f;

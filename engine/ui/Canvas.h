@@ -19,6 +19,8 @@ public:
     Canvas();
 
     bool overrideSorting = false;
+    // A root canvas covers the screen above Screen::bottomInset; a full-screen one covers it all.
+    bool fullScreen = false;
     // Screen pixels per canvas unit (from the scaler).
     float scaleFactor() const { return scaleFactor_; }
     RectTransform* rectTransform() const;

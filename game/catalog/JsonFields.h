@@ -40,6 +40,35 @@ public:
         return ToInt32(*it, out);
     }
 
+    template <class Json>
+    static bool Read(const Json& object, const char* key, float& out) {
+        auto it = object.find(key);
+        if (it == object.end() || it->is_null()) return true;
+        if (!it->is_number()) return false;
+        const double v = it->template get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+        out = static_cast<float>(v);
+        return true;
+    }
+
+    // A list of whole numbers; entries that are not are skipped.
+    template <class Json>
+    static bool Read(const Json& object, const char* key, std::vector<std::int32_t>& out) {
+        auto it = object.find(key);
+        if (it == object.end() || it->is_null()) return true;
+        if (!it->is_array()) return false;
+        bool whole = true;
+        out.clear();
+        for (const auto& element : *it) {
+            std::int32_t v = 0;
+            if (ToInt32(element, v))
+                out.push_back(v);
+            else
+                whole = false;
+        }
+        return whole;
+    }
+
     // A list of strings; entries of another kind are skipped.
     template <class Json>
     static bool Read(const Json& object, const char* key, std::vector<std::string>& out) {

@@ -30,7 +30,7 @@ void CameraMovement::RePositionCamera(int numTilesX, int rows, int bottomSize) {
     const int tile = Puzzle::Tile::TileSizeAt(std::clamp(::ResourceManager::curTileSizeIndex, 0, 5));
     const float boardWidth = static_cast<float>(numTilesX * tile);
     const float w = static_cast<float>(engine::Screen::width);
-    const float h = static_cast<float>(engine::Screen::height);
+    const float h = static_cast<float>(cam->pixelHeight());
     // On a screen taller than 9:16 the board's width would overflow, so widen the view as if the
     // screen were 9:16.
     const bool tall = h > 0 && w / h < 0.7f;

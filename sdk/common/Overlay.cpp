@@ -23,6 +23,8 @@ engine::ui::Canvas* Overlay::Canvas() {
     auto* canvas = go->AddComponent<engine::ui::Canvas>();
     canvas->SetSortingLayerName("Overlay");
     canvas->sortingOrder = kSortingOrder;
+    // The banner draws in the strip it keeps the scenes out of.
+    canvas->fullScreen = true;
     auto* scaler = go->AddComponent<engine::ui::CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
     scaler->matchWidthOrHeight = 0.5f;
