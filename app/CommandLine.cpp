@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -9,11 +10,75 @@ bool ParseInt(const std::string& s, int& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+bool ParseDouble(const std::string& s, double& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+bool IsWebAddress(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
+
 }  // namespace
+
+std::optional<std::string> CommandLine::ParseServiceFlag(const std::vector<std::string>& args, size_t& i,
+                                                        Services& out, bool& known) {
+    const std::string& a = args[i];
+    std::string v;
+    auto value = [&]() -> bool {
+        if (i + 1 >= args.size()) return false;
+        v = args[++i];
+        return true;
+    };
+    // A number within [lo, hi] into `into`.
+    auto number = [&](std::optional<double>& into, double lo, double hi) -> bool {
+        double d = 0;
+        if (!value() || !ParseDouble(v, d) || d < lo || d > hi) return false;
+        into = d;
+        return true;
+    };
+    known = true;
+    if (a == "--offline") {
+        out.offline = true;
+    } else if (a == "--consent-required") {
+        out.consentRequired = true;
+    } else if (a == "--consent-reset") {
+        out.consentReset = true;
+    } else if (a == "--remote-config") {
+        if (!value() || v.empty()) return "--remote-config needs a JSON file or an http(s) address";
+        out.remoteConfig = v;
+    } else if (a == "--remote-config-throttle") {
+        if (!number(out.remoteConfigThrottle, 0, 86400)) return "--remote-config-throttle needs seconds (0 to 86400)";
+    } else if (a == "--content-url") {
+        if (!value() || !IsWebAddress(v)) return "--content-url needs an http:// or https:// address";
+        out.contentUrl = v;
+    } else if (a == "--ads-fill") {
+        if (!number(out.adsFill, 0, 1)) return "--ads-fill needs a rate from 0 to 1";
+    } else if (a == "--ads-latency") {
+        if (!number(out.adsLatency, 0, 60)) return "--ads-latency needs seconds (0 to 60)";
+    } else if (a == "--ads-video") {
+        if (!number(out.adsVideo, 0.5, 120)) return "--ads-video needs seconds (0.5 to 120)";
+    } else if (a == "--ads-close-delay") {
+        if (!number(out.adsCloseDelay, 0, 60)) return "--ads-close-delay needs seconds (0 to 60)";
+    } else if (a == "--ads-show-fail") {
+        if (!number(out.adsShowFail, 0, 1)) return "--ads-show-fail needs a rate from 0 to 1";
+    } else if (a == "--ads-seed") {
+        unsigned long long seed = 0;
+        auto [p, ec] = value() ? std::from_chars(v.data(), v.data() + v.size(), seed)
+                               : std::from_chars_result{nullptr, std::errc::invalid_argument};
+        if (ec != std::errc() || p != v.data() + v.size()) return "--ads-seed needs a whole number";
+        out.adsSeed = seed;
+    } else if (a == "--played-count") {
+        if (!value() || !ParseInt(v, out.playedCount) || out.playedCount < 0)
+            return "--played-count needs a count of completed pictures (0 or more)";
+    } else {
+        known = false;
+    }
+    return std::nullopt;
+}
 
 std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        bool known = true;
         auto value = [&](std::string& into) -> bool {
             if (i + 1 >= args.size()) return false;
             into = args[++i];
@@ -67,7 +132,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.multiselect = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
-        } else {
+        } else if (auto error = ParseServiceFlag(args, i, out.services, known)) {
+            return error;
+        } else if (!known) {
             return "unknown argument: " + a;
         }
     }
@@ -97,5 +164,19 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --autoplay         with --play: the pieces place themselves\n"
            "  --user-dir DIR     keep progress and settings in DIR\n"
            "  --data-dir DIR     read the packaged assets from DIR\n"
-           "  --log-level LEVEL  debug, info, warning, error or none (default info)\n";
+           "  --log-level LEVEL  debug, info, warning, error or none (default info)\n"
+           "Outside services (all local; see docs/services.md):\n"
+           "  --offline                  no network: remote settings and remote pictures fail, ads do not fill\n"
+           "  --played-count N           set the completed-pictures count the ad cadence follows\n"
+           "  --ads-fill RATE            chance an ad request fills, 0 to 1 (default 1)\n"
+           "  --ads-latency S            seconds an ad takes to load (default 0.3)\n"
+           "  --ads-video S              length of a rewarded video (default 5)\n"
+           "  --ads-close-delay S        seconds before an interstitial can be closed (default 3)\n"
+           "  --ads-show-fail RATE       chance a loaded ad fails to show (default 0)\n"
+           "  --ads-seed N               repeat the ads network's draws\n"
+           "  --consent-required         the consent form is required (as in a region that asks)\n"
+           "  --consent-reset            forget the stored consent answer\n"
+           "  --remote-config SRC        fetch remote settings from a JSON file or an http(s) address\n"
+           "  --remote-config-throttle S the remote settings server throttles fetches for S seconds\n"
+           "  --content-url URL          load remote pictures from URL instead of the packaged folder\n";
 }

@@ -29,9 +29,29 @@ struct CommandLine {
     bool multiselect = false;
     bool autoplay = false;
 
+    // The local outside services: how the ads network, consent, remote configuration and the
+    // content loader behave in this run (unset values keep the settings files' or the defaults).
+    struct Services {
+        bool offline = false;
+        bool consentRequired = false;
+        bool consentReset = false;
+        std::string remoteConfig;           // a JSON file or an http(s) address
+        std::optional<double> remoteConfigThrottle;  // seconds the server throttles fetches for
+        std::string contentUrl;             // http(s) base address of the remote pictures
+        std::optional<double> adsFill, adsLatency, adsVideo, adsCloseDelay, adsShowFail;
+        std::optional<unsigned long long> adsSeed;
+        int playedCount = -1;               // sets the completed-pictures count the ads follow
+    } services;
+
     static constexpr int kPieceCounts[6] = {36, 64, 100, 144, 225, 400};
 
     // Fills `out` from argv; on a bad or unknown argument returns the message to show with the usage.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);
     static std::string Usage(const std::string& program);
+
+private:
+    // One of the services' flags at args[i] (moving i past its value); `known` is false when
+    // args[i] is not one of them.
+    static std::optional<std::string> ParseServiceFlag(const std::vector<std::string>& args, size_t& i,
+                                                       Services& out, bool& known);
 };

@@ -10,6 +10,8 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIObject.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;
@@ -181,4 +183,36 @@ TEST_F(RenderTest, CameraMapsScreenAndWorldBothWays) {
     Place(Solid(kRed), {10, 10, 0}, 0);
     Frame();
     EXPECT_EQ(pipeline.lastStats().culled, 1);
+}
+
+TEST_F(RenderTest, ABottomInsetKeepsTheWorldAndSceneCanvasesAboveIt) {
+    struct InsetReset {
+        ~InsetReset() { Screen::bottomInset = 0; }
+    } reset;
+    Screen::bottomInset = 16;
+    Camera* c = Camera::main();
+    ASSERT_NE(c, nullptr);
+    c->transform()->SetLocalPosition({0, 0, -10});
+    // The whole view now fits the 48 rows above the inset: 24 pixels a unit, centred on row 40.
+    Vector3 centre = c->WorldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x, 32, 1e-3f);
+    EXPECT_NEAR(centre.y, 40, 1e-3f);
+    Vector3 back = c->ScreenToWorldPoint({32, 16, 10});
+    EXPECT_NEAR(back.y, -1, 1e-4f);
+
+    Place(Solid(kRed, 64, 64), {0, 0, 0}, 0);
+    Frame();
+    ExpectColor(frame.GetPixel32(32, 8), kBlack);
+    ExpectColor(frame.GetPixel32(32, 24), kRed);
+
+    auto rootCanvas = [](bool fullScreen) {
+        auto* canvas = GameObject::Create("canvas")->AddComponent<ui::Canvas>();
+        canvas->fullScreen = fullScreen;
+        return canvas->worldBounds();
+    };
+    Rect scene = rootCanvas(false), overlay = rootCanvas(true);
+    EXPECT_FLOAT_EQ(scene.y, 16);
+    EXPECT_FLOAT_EQ(scene.height, 48);
+    EXPECT_FLOAT_EQ(overlay.y, 0);
+    EXPECT_FLOAT_EQ(overlay.height, 64);
 }
