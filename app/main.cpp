@@ -14,6 +14,7 @@
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/backend/sdl/SdlPaths.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -24,6 +25,9 @@
 #include "game/progress/PlayerDataStore.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/UiGalleryScene.h"
+#include "game/services/Deployment.h"
+#include "game/services/OnlineServices.h"
+#include "sdk/LocalServices.h"
 #include "game/shell/PlatformUtility.h"
 
 #ifndef JIGSAW_VERSION
@@ -33,6 +37,34 @@
 namespace {
 
 using namespace engine;
+
+// The local outside services, set up from the user folder's settings and the command line.
+void StartServices(const CommandLine& cli, const std::string& userDir) {
+    const CommandLine::Services& flags = cli.services;
+    Application::internetReachability =
+        flags.offline ? NetworkReachability::NotReachable : NetworkReachability::ReachableViaLocalAreaNetwork;
+    if (flags.playedCount >= 0) PlayerPrefs::SetInt("PlayedCount", flags.playedCount);
+
+    sdk::LocalServiceSettings settings = sdk::LocalServiceSettings::ForUserFolder(userDir);
+    sdk::ads::LocalAdsSettings& ads = settings.ads;
+    if (flags.adsFill) ads.fillRate = *flags.adsFill;
+    if (flags.adsLatency) ads.latencySeconds = *flags.adsLatency;
+    if (flags.adsVideo) ads.videoSeconds = *flags.adsVideo;
+    if (flags.adsCloseDelay) ads.interstitialCloseDelaySeconds = *flags.adsCloseDelay;
+    if (flags.adsShowFail) ads.showFailureRate = *flags.adsShowFail;
+    if (flags.adsSeed)
+        ads.seed = *flags.adsSeed;
+    else if (cli.headless && ads.seed == 0)
+        ads.seed = 20261226u;  // headless runs repeat exactly
+    const Deployment deployment = Deployment::LoadPackaged();
+    if (ads.applicationId.empty()) ads.applicationId = deployment.applicationId;
+    settings.consent.required = flags.consentRequired;
+    settings.consent.resetOnStart = flags.consentReset;
+    settings.remoteConfig.source = flags.remoteConfig;
+    if (flags.remoteConfigThrottle) settings.remoteConfig.throttleSeconds = *flags.remoteConfigThrottle;
+    settings.content.baseUrl = flags.contentUrl;
+    OnlineServices::Install(sdk::CreateLocalServices(settings));
+}
 
 std::unique_ptr<Backend> OpenBackend(const CommandLine& cli) {
     if (cli.headless) return sdl::SdlHeadlessBackend::Create(cli.width, cli.height);
@@ -64,6 +96,7 @@ int Run(const CommandLine& cli) {
     Audio::SetDevice(OpenBestAudioDevice(!cli.headless && !cli.noSound));
     RegisterAudioResources();
     PlayerPrefs::Open(Paths::persistentDataPath());
+    StartServices(cli, userDir);
 
     // Headless runs repeat exactly; a player's game differs from run to run.
     Random::InitState(cli.headless ? 20261223u
@@ -103,7 +136,8 @@ int Run(const CommandLine& cli) {
         if (!world.LoadScene(scene)) return 1;
 
         using steady = std::chrono::steady_clock;
-        const auto frameBudget = std::chrono::microseconds(16667);
+        const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+        const auto frameBudget = std::chrono::microseconds(1'000'000 / fps);
         double stepMs = 0, rasterMs = 0;
         int stepped = 0;
         for (int i = 0; (frames < 0 || i < frames) && !quit; ++i) {
@@ -139,6 +173,7 @@ int Run(const CommandLine& cli) {
         world.ApplicationQuit();
         vantor::PlatformUtility::SetQuitHandler(nullptr);
     }  // the world's teardown gives every object its OnDisable and OnDestroy
+    OnlineServices::Uninstall();
     PlayerPrefs::Save();
     PlayerPrefs::Close();
     Audio::Shutdown();

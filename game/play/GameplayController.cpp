@@ -14,6 +14,8 @@
 #include "engine/core/Wait.h"
 #include "game/progress/HintBalance.h"
 #include "game/resources/ResourceManager.h"
+#include "game/services/AdmobManager.h"
+#include "game/services/GameRemote.h"
 #include "game/shell/EventDispatcher.h"
 
 namespace ui = engine::ui;
@@ -177,15 +179,30 @@ void GameplayController::UpdateHint() {
 }
 
 void GameplayController::hintImage() {
-    engine::Log::Info("use_hint");
+    LogEvent("use_hint");
     const int h = HintBalance::Get();
-    if (h > 0) {
+    if (h <= 0) {
+        // With none left a watched video buys one; the badge catches up when it arrives.
+        if (AdmobManager* ads = AdmobManager::Instance.Get()) {
+            engine::Ref<GameplayController> self = this;
+            ads->ShowReward([self](bool) {
+                HintBalance::Set(1);
+                if (GameplayController* scene = self.Get()) scene->UpdateHint();
+            });
+        }
+    } else {
         HintBalance::Set(h - 1);
         vantor::AudioUtility::GetSound()->Play(vantor::SoundPaths::kHintUsed);
         if (JigsawGame* game = jigsaw.Get()) game->hint();
     }
-    // With none left a rewarded video would refill the balance; there are no videos yet.
     UpdateHint();
+}
+
+void GameplayController::LogEvent(const std::string& name) {
+    if (GameRemote* remote = GameRemote::Instance.Get())
+        remote->LogEvent(name);
+    else
+        engine::Log::Info(name);
 }
 
 void GameplayController::onSelectPreView() {
@@ -208,9 +225,20 @@ void GameplayController::onGameConpleted(float timeAnim) {
 }
 
 void GameplayController::showNextGame(float timeAnim) {
-    const int played = engine::PlayerPrefs::GetInt("PlayedCount", 0) + 1;
-    engine::PlayerPrefs::SetInt("PlayedCount", played);
-    engine::Log::Info("picture_com_" + std::to_string(played));
+    const int played = AdmobManager::PlayedCount() + 1;
+    AdmobManager::SetPlayedCount(played);
+    LogEvent("picture_com_" + std::to_string(played));
+    engine::Ref<GameplayController> self = this;
+    auto next = [self, timeAnim] {
+        if (GameplayController* scene = self.Get()) scene->SlideInNextGame(timeAnim);
+    };
+    if (AdmobManager* ads = AdmobManager::Instance.Get())
+        ads->ShowInter(next);
+    else
+        next();
+}
+
+void GameplayController::SlideInNextGame(float timeAnim) {
     if (ui::RectTransform* panel = nextGame.Get()) {
         panel->gameObject()->SetActive(true);
         panel->SetAnchoredPositionY(-panel->rect().height);

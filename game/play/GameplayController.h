@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -93,6 +94,9 @@ public:
 
 private:
     engine::Routine HideAfterRealtime(engine::Ref<engine::GameObject> target, float seconds);
+    void SlideInNextGame(float timeAnim);
+    // Analytics, through remote configuration's component when there is one.
+    void LogEvent(const std::string& name);
     void MoveEntries(engine::ui::RectTransform* from, engine::ui::RectTransform* to);
     void ShowView();
     void ApplyScrollAxis();

@@ -1,5 +1,6 @@
 #include "game/play/JigsawGame.h"
 
+#include "game/services/AdmobManager.h"
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -137,7 +138,7 @@ void JigsawGame::OnFinishedLoading() {
     if (engine::ui::Image* cover = scene ? scene->fadeEff.Get() : nullptr) {
         engine::Ref<engine::ui::Image> coverRef = cover;
         DOFade(cover, 0.f, 0.2f)->SetDelay(0.1f)->OnComplete([coverRef] {
-            // The adaptive banner would show here, once there are ads.
+            if (AdmobManager* ads = AdmobManager::Instance.Get()) ads->ShowAdaptiveBanner();
             if (auto* c = coverRef.Get()) c->gameObject()->SetActive(false);
         });
     }

@@ -32,6 +32,7 @@
 #include "game/progress/JigsawGameData.h"
 #include "game/resources/ResourceManager.h"
 #include "game/scenes/PiecePrefabs.h"
+#include "game/services/OnlineServices.h"
 #include "game/scenes/PlayKeys.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/skin/Icons.h"
@@ -327,6 +328,9 @@ void PlayScene::Build() {
     JigsawGameData::Instance()->mFilename = o.fileName;
     engine::PlayerPrefs::SetInt("screenType", o.rotate ? 0 : 1);
     engine::PlayerPrefs::SetInt("multiselect", o.multiselect ? 1 : 0);
+
+    // The first scene of a run brings up advertising and remote configuration.
+    OnlineServices::Start();
 
     GameObject* es = GameObject::Create("EventSystem");
     es->AddComponent<ui::EventSystem>();
