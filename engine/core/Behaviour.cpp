@@ -25,7 +25,10 @@ void Behaviour::SetEnabled(bool on) {
 bool Behaviour::isActiveAndEnabled() const { return active_ && !IsDestroying(); }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-    if (!isActiveAndEnabled()) {
+    // Awake runs as the object becomes active, just before OnEnable: a routine started there
+    // belongs to a behaviour that is about to run.
+    const bool awakening = enabled_ && !IsDestroying() && gameObject() && gameObject()->activeInHierarchy();
+    if (!isActiveAndEnabled() && !awakening) {
         Log::Warning(Format("Routine couldn't be started because the game object '{0}' is inactive",
                             gameObject() ? gameObject()->name : std::string("?")));
         return {};

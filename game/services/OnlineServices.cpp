@@ -1,7 +1,6 @@
 #include "game/services/OnlineServices.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
 #include "game/services/AdmobManager.h"
 #include "game/services/Deployment.h"
 #include "game/services/GDPRPopup.h"
@@ -17,14 +16,10 @@ sdk::Services& Installed() {
 
 void OnlineServices::Install(sdk::Services services) {
     Installed() = std::move(services);
-    // A shown banner takes its strip from every scene, as the platform's safe area would.
-    if (auto& ads = Installed().ads)
-        ads->bannerAreaChanged.AddListener([](float height) { engine::Screen::bottomInset = static_cast<int>(height); });
 }
 
 void OnlineServices::Uninstall() {
     Installed() = {};
-    engine::Screen::bottomInset = 0;
 }
 
 const sdk::Services& OnlineServices::services() { return Installed(); }

@@ -56,6 +56,10 @@ class LogCapture {
             if (line.level == level && line.text.find(fragment) != std::string::npos) return true;
         return false;
     }
+    std::vector<Line> Lines() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
     int Count(engine::LogLevel level) const {
         std::lock_guard lock(mutex_);
         int n = 0;

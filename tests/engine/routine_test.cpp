@@ -144,6 +144,23 @@ TEST_F(RoutineTest, StartingOnAnInactiveOwnerIsRefused) {
     EXPECT_EQ(host->runningRoutineCount(), 0);
 }
 
+// A component set up on an inactive object and then switched on starts its routines in Awake.
+class StartsInAwake : public Host {
+public:
+    bool destroyedFrame = false;
+    void Awake() override { StartRoutine(WaitThenNote(NextFrame(), "awake", &destroyedFrame)); }
+};
+
+TEST_F(RoutineTest, ARoutineStartedInAwakeOnActivationRuns) {
+    GameObject* go = GameObject::Create("late");
+    go->SetActive(false);
+    auto* late = go->AddComponent<StartsInAwake>();
+    go->SetActive(true);
+    Step(2);
+    ASSERT_EQ(late->log.size(), 1u);
+    EXPECT_EQ(late->log[0].rfind("awake@", 0), 0u);
+}
+
 TEST_F(RoutineTest, StopRoutineAndStopAll) {
     int a = 0, b = 0;
     RoutineHandle ha = host->StartRoutine(host->Counter(&a));
