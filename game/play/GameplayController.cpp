@@ -186,12 +186,12 @@ void GameplayController::hintImage() {
         if (AdmobManager* ads = AdmobManager::Instance.Get()) {
             engine::Ref<GameplayController> self = this;
             ads->ShowReward([self](bool) {
-                HintBalance::Set(1);
+                HintBalance::GrantAfterVideo();
                 if (GameplayController* scene = self.Get()) scene->UpdateHint();
             });
         }
     } else {
-        HintBalance::Set(h - 1);
+        HintBalance::Use();
         vantor::AudioUtility::GetSound()->Play(vantor::SoundPaths::kHintUsed);
         if (JigsawGame* game = jigsaw.Get()) game->hint();
     }

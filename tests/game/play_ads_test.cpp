@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/InputSimulator.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIObject.h"
+#include "game/play/SelfPlay.h"
+#include "game/progress/HintBalance.h"
+#include "game/services/AdmobManager.h"
+#include "game/services/OnlineServices.h"
+#include "sdk/LocalServices.h"
+#include "support/PlaySceneFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// The play scene with the local services of a real run: the banner when the board is ready, the
+// interstitial before the next-game panel, a video for a hint with none left.
+class PlayAdsTest : public testing_support::PlaySceneFixture {
+protected:
+    void SetUp() override {
+        PlaySceneFixture::SetUp();
+        sdk::LocalServiceSettings settings = sdk::LocalServiceSettings::ForUserFolder(folder.path());
+        settings.ads.latencySeconds = 0;
+        settings.ads.videoSeconds = 1;
+        settings.ads.interstitialCloseDelaySeconds = 0.3;
+        settings.ads.seed = 3;
+        settings.consent.latencySeconds = 0;
+        OnlineServices::Install(sdk::CreateLocalServices(settings));
+    }
+    void TearDown() override {
+        OnlineServices::Uninstall();
+        PlaySceneFixture::TearDown();
+    }
+
+    // Frames with a little real time between them: the services answer from their own threads.
+    bool StepUntil(const std::function<bool()>& done, int frames = 600) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    static GameObject* Page(const char* name) { return GameObject::Find(name); }
+    void Press(GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        InputSimulator::Tap(ui::RectOf(go)->worldRect().center());
+        Step(3);
+    }
+    void StartPlaying(int playedCount) {
+        AdmobManager::SetPlayedCount(playedCount);
+        ASSERT_NO_FATAL_FAILURE(OpenAndPlay({"1_1", 0, false, false, false}));
+        AdmobManager* ads = AdmobManager::Instance.Get();
+        ASSERT_NE(ads, nullptr);
+        ASSERT_TRUE(StepUntil([ads] { return ads->interstitial && ads->rewardedAd; })) << "no ads loaded";
+    }
+};
+
+TEST_F(PlayAdsTest, TheBannerTakesItsStripAndTheTrayAndBoardStayAboveIt) {
+    ASSERT_NO_FATAL_FAILURE(StartPlaying(2));
+    ASSERT_TRUE(StepUntil([] { return Screen::bottomInset > 0; })) << "no banner at two completed pictures";
+    Step(2);
+    const float inset = static_cast<float>(Screen::bottomInset);
+    EXPECT_GE(ui::RectOf(scene->dock.Get())->worldRect().y, inset - 0.5f);
+    EXPECT_GE(ScreenOf({0, 0, 0}).y, inset) << "the board's bottom edge is under the banner";
+    // The tray still plays.
+    auto* player = scene->gameObject()->AddComponent<SelfPlay>();
+    player->scene = scene;
+    Step(120);
+    EXPECT_GE(player->piecesDropped(), 3);
+    EXPECT_EQ(InPlace(), player->piecesDropped());
+}
+
+TEST_F(PlayAdsTest, AHintWithNoneLeftPlaysAVideoThatBuysOne) {
+    HintBalance::Set(0);
+    ASSERT_NO_FATAL_FAILURE(StartPlaying(0));
+    EXPECT_TRUE(scene->hintAdsObject->activeSelf()) << "the hint button offers a video";
+    const int before = InPlace();
+    Press(scene->btnHint->gameObject());
+    ASSERT_TRUE(StepUntil([] { return Page("RewardedPage") != nullptr; }));
+    EXPECT_EQ(InPlace(), before) << "no hint is given for the asking";
+    ASSERT_TRUE(StepUntil([] { return HintBalance::Get() == 1; }, 60 * 3)) << "the watched video paid nothing";
+    EXPECT_EQ(scene->hintTxt->text, "1");
+    Press(Page("RewardedPage")->transform()->Find("Close")->gameObject());
+    EXPECT_EQ(Page("RewardedPage"), nullptr);
+    Press(scene->btnHint->gameObject());
+    EXPECT_EQ(InPlace(), before + 1);
+    EXPECT_EQ(HintBalance::Get(), 0);
+}
+
+TEST_F(PlayAdsTest, TheInterstitialComesBeforeTheNextGamePanel) {
+    // This completion is the third: interstitials begin.
+    ASSERT_NO_FATAL_FAILURE(StartPlaying(2));
+    int shown = 0;
+    scene->onShowNextGame.AddListener([&shown] { ++shown; });
+    auto* player = scene->gameObject()->AddComponent<SelfPlay>();
+    player->scene = scene;
+    ASSERT_TRUE(StepUntil([] { return Page("InterstitialPage") != nullptr; }, 36 * 20 + 60 * 8));
+    EXPECT_EQ(State(), JigsawGameStates::COMPLETED);
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(scene->nextGame->gameObject()->activeSelf());
+    Step(30);
+    Press(Page("InterstitialPage")->transform()->Find("Close")->gameObject());
+    ASSERT_TRUE(StepUntil([&] { return shown == 1; }, 120));
+    EXPECT_TRUE(scene->nextGame->gameObject()->activeSelf());
+    EXPECT_EQ(AdmobManager::PlayedCount(), 3);
+}
+
+}  // namespace
