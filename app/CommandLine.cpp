@@ -47,6 +47,9 @@ std::optional<std::string> CommandLine::ParseServiceFlag(const std::vector<std::
         out.remoteConfig = v;
     } else if (a == "--remote-config-throttle") {
         if (!number(out.remoteConfigThrottle, 0, 86400)) return "--remote-config-throttle needs seconds (0 to 86400)";
+    } else if (a == "--remote-config-dependency") {
+        if (!value() || v.empty()) return "--remote-config-dependency needs a status (e.g. UnavailableMissing)";
+        out.remoteConfigDependency = v;
     } else if (a == "--content-url") {
         if (!value() || !IsWebAddress(v)) return "--content-url needs an http:// or https:// address";
         out.contentUrl = v;
@@ -178,5 +181,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --consent-reset            forget the stored consent answer\n"
            "  --remote-config SRC        fetch remote settings from a JSON file or an http(s) address\n"
            "  --remote-config-throttle S the remote settings server throttles fetches for S seconds\n"
+           "  --remote-config-dependency STATUS  the service's dependency check answers STATUS\n"
+           "                             (Available, UnavailableMissing, UnavailableDisabled, ...)\n"
            "  --content-url URL          load remote pictures from URL instead of the packaged folder\n";
 }

@@ -37,6 +37,7 @@ struct CommandLine {
         bool consentReset = false;
         std::string remoteConfig;           // a JSON file or an http(s) address
         std::optional<double> remoteConfigThrottle;  // seconds the server throttles fetches for
+        std::string remoteConfigDependency;  // what the service's dependency check answers
         std::string contentUrl;             // http(s) base address of the remote pictures
         std::optional<double> adsFill, adsLatency, adsVideo, adsCloseDelay, adsShowFail;
         std::optional<unsigned long long> adsSeed;

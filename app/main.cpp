@@ -39,7 +39,8 @@ namespace {
 using namespace engine;
 
 // The local outside services, set up from the user folder's settings and the command line.
-void StartServices(const CommandLine& cli, const std::string& userDir) {
+// False (with the reason printed) for a setting the services cannot take.
+bool StartServices(const CommandLine& cli, const std::string& userDir) {
     const CommandLine::Services& flags = cli.services;
     Application::internetReachability =
         flags.offline ? NetworkReachability::NotReachable : NetworkReachability::ReachableViaLocalAreaNetwork;
@@ -62,8 +63,15 @@ void StartServices(const CommandLine& cli, const std::string& userDir) {
     settings.consent.resetOnStart = flags.consentReset;
     settings.remoteConfig.source = flags.remoteConfig;
     if (flags.remoteConfigThrottle) settings.remoteConfig.throttleSeconds = *flags.remoteConfigThrottle;
+    if (!flags.remoteConfigDependency.empty() &&
+        !sdk::remoteconfig::ParseDependencyStatus(flags.remoteConfigDependency, settings.remoteConfig.dependencyStatus)) {
+        std::fprintf(stderr, "jigsaw: --remote-config-dependency: unknown status '%s'\n",
+                     flags.remoteConfigDependency.c_str());
+        return false;
+    }
     settings.content.baseUrl = flags.contentUrl;
     OnlineServices::Install(sdk::CreateLocalServices(settings));
+    return true;
 }
 
 std::unique_ptr<Backend> OpenBackend(const CommandLine& cli) {
@@ -96,7 +104,7 @@ int Run(const CommandLine& cli) {
     Audio::SetDevice(OpenBestAudioDevice(!cli.headless && !cli.noSound));
     RegisterAudioResources();
     PlayerPrefs::Open(Paths::persistentDataPath());
-    StartServices(cli, userDir);
+    if (!StartServices(cli, userDir)) return 2;
 
     // Headless runs repeat exactly; a player's game differs from run to run.
     Random::InitState(cli.headless ? 20261223u

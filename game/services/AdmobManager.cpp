@@ -42,11 +42,11 @@ std::string ChooseId(Set& active, const Set& fallback, int step) {
     return ids[static_cast<size_t>(k)];
 }
 
-// Remote configuration once its fetch has ended: only then are its live values settled (the
-// fetch writes them on another thread). Until then its built-in defaults hold.
+// Remote configuration once no fetch writes its live values any more (they are written on
+// another thread). Until then its built-in defaults hold.
 const GameRemote* Settled() {
     const GameRemote* remote = GameRemote::Instance.Get();
-    return remote && remote->gotRemoteData.load(std::memory_order_acquire) ? remote : nullptr;
+    return remote && remote->LiveValuesSettled() ? remote : nullptr;
 }
 int StartBanner() { return Settled() ? Settled()->startBanner : 2; }
 int StartInter() { return Settled() ? Settled()->startInter : 3; }
