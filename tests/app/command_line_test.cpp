@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+
+namespace {
+
+struct Case {
+    std::vector<std::string> args;
+    const char* error;  // a fragment of the message, or null when the line is good
+};
+
+class ServiceFlags : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ServiceFlags, AreCheckedBeforeTheGameStarts) {
+    const Case& c = GetParam();
+    CommandLine cli;
+    auto error = CommandLine::Parse(c.args, cli);
+    if (c.error) {
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(c.error), std::string::npos) << *error;
+    } else {
+        EXPECT_FALSE(error.has_value()) << *error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ServiceFlags,
+    ::testing::Values(Case{{"--offline", "--consent-required", "--consent-reset"}, nullptr},
+                      Case{{"--ads-fill", "0.25", "--ads-latency", "0", "--ads-seed", "42"}, nullptr},
+                      Case{{"--ads-fill", "1.5"}, "--ads-fill"}, Case{{"--ads-fill", "x"}, "--ads-fill"},
+                      Case{{"--ads-video", "0.1"}, "--ads-video"}, Case{{"--ads-latency"}, "--ads-latency"},
+                      Case{{"--ads-seed", "-3"}, "--ads-seed"}, Case{{"--played-count", "-1"}, "--played-count"},
+                      Case{{"--content-url", "file:///etc"}, "http"},
+                      Case{{"--content-url", "https://pictures.example/"}, nullptr},
+                      Case{{"--remote-config", "remote.json", "--remote-config-throttle", "60"}, nullptr},
+                      Case{{"--remote-config-throttle", "nan"}, "--remote-config-throttle"},
+                      Case{{"--no-such-flag"}, "unknown argument"}));
+
+TEST(ServiceFlagValues, ReachTheirFields) {
+    CommandLine cli;
+    ASSERT_FALSE(CommandLine::Parse({"--ads-close-delay", "5", "--played-count", "3", "--remote-config",
+                                     "http://127.0.0.1:1/r.json", "--offline"},
+                                    cli));
+    EXPECT_DOUBLE_EQ(cli.services.adsCloseDelay.value_or(-1), 5);
+    EXPECT_EQ(cli.services.playedCount, 3);
+    EXPECT_EQ(cli.services.remoteConfig, "http://127.0.0.1:1/r.json");
+    EXPECT_TRUE(cli.services.offline);
+    EXPECT_FALSE(cli.services.adsFill.has_value());
+}
+
+}  // namespace
