@@ -65,7 +65,8 @@ void AdmobManager::Awake() {
     engine::Application::targetFrameRate = 60;
     Instance = this;
     engine::DontDestroyOnLoad(gameObject());
-    engine::Log::SetDebugEnabled(false);
+    // Quiet in normal running; a run started with the debug level asked for its chatter.
+    if (engine::Log::MinLevel() > engine::LogLevel::Debug) engine::Log::SetDebugEnabled(false);
     if (!dayOfYear) dayOfYear = LocalDayOfYear;
     StartRoutine(InitAfterStartupDelay());
 }

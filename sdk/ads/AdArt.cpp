@@ -59,6 +59,14 @@ engine::GameObject* AdArt::Box(const char* name, engine::Transform* parent, engi
     return go;
 }
 
+void AdArt::TextLines(engine::Transform* parent, float anchorY, float inset, std::initializer_list<TextLine> lines) {
+    for (const TextLine& line : lines) {
+        ui::Text* text = Label(line.name, parent, line.text, line.size, line.color, ui::TextAnchor::UpperCenter,
+                               line.bold);
+        Place(text->gameObject(), {0, anchorY}, {1, anchorY}, {0.5f, 1}, {0, line.top}, {-inset, line.height});
+    }
+}
+
 ui::Text* AdArt::Label(const char* name, engine::Transform* parent, const std::string& text, int size,
                        engine::Color color, ui::TextAnchor alignment, bool bold) {
     engine::GameObject* go = ui::CreateUI(name, parent);

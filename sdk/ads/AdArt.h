@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <string>
 #include <vector>
 
@@ -42,6 +44,20 @@ public:
     static engine::ui::Text* Label(const char* name, engine::Transform* parent, const std::string& text,
                                    int size, engine::Color color, engine::ui::TextAnchor alignment,
                                    bool bold = false);
+    // One line of an ad's copy: a label across its parent, its top `top` below the anchor line.
+    struct TextLine {
+        const char* name;
+        const std::string& text;
+        int size;
+        bool bold;
+        engine::Color color;
+        float top;
+        float height;
+    };
+    // The lines, each spanning the parent's width less `inset`, hung from the anchor line at
+    // `anchorY` (0 bottom, 1 top).
+    static void TextLines(engine::Transform* parent, float anchorY, float inset,
+                          std::initializer_list<TextLine> lines);
     // A coloured button with a centred label (its child "Label").
     static engine::ui::Button* Button(const char* name, engine::Transform* parent, const std::string& label,
                                       int size, engine::Color background, engine::Color ink);

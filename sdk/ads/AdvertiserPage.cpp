@@ -28,23 +28,10 @@ AdvertiserPage* AdvertiserPage::Show(const AdCreative& c, std::function<void()> 
     AdArt::Place(mark, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {280, 280});
     AdArt::BrandMark(mark->transform(), c.mark, c.brandColor, AdArt::kPaper, 180);
 
-    struct Line {
-        const char* name;
-        const std::string& text;
-        int size;
-        bool bold;
-        engine::Color color;
-        float top;
-        float height;
-    };
     static const std::string kNote = "This is the advertiser's page. Close it to go back to the game.";
-    for (const Line& line : {Line{"Headline", c.headline, 64, true, AdArt::kInk, -920, 180},
-                             Line{"Body", c.body, 42, false, AdArt::kMuted, -1120, 200},
-                             Line{"Note", kNote, 34, false, AdArt::kMuted, -1400, 120}}) {
-        ui::Text* text = AdArt::Label(line.name, r, line.text, line.size, line.color,
-                                      ui::TextAnchor::UpperCenter, line.bold);
-        AdArt::Place(text->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, line.top}, {-140, line.height});
-    }
+    AdArt::TextLines(r, 1.f, 140, {{"Headline", c.headline, 64, true, AdArt::kInk, -920, 180},
+                                   {"Body", c.body, 42, false, AdArt::kMuted, -1120, 200},
+                                   {"Note", kNote, 34, false, AdArt::kMuted, -1400, 120}});
 
     auto* page = root->AddComponent<AdvertiserPage>();
     page->SetOnClosed(std::move(onClosed));

@@ -29,22 +29,10 @@ InterstitialPage* InterstitialPage::Show(const AdCreative& c, bool testAd, doubl
     AdArt::Place(markFrame, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
     AdArt::BrandMark(markFrame->transform(), c.mark, c.paleColor, c.brandColor, 190);
 
-    struct Line {
-        const char* name;
-        const std::string& text;
-        int size;
-        bool bold;
-        engine::Color color;
-        float top;
-        float height;
-    };
-    for (const Line& line : {Line{"Brand", c.brand, 64, true, AdArt::kInk, -40, 90},
-                             Line{"Headline", c.headline, 50, false, AdArt::kInk, -140, 140},
-                             Line{"Body", c.body, 38, false, AdArt::kMuted, -290, 150}}) {
-        ui::Text* text = AdArt::Label(line.name, card->transform(), line.text, line.size, line.color,
-                                      ui::TextAnchor::UpperCenter, line.bold);
-        AdArt::Place(text->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 1}, {0, line.top}, {-120, line.height});
-    }
+    AdArt::TextLines(card->transform(), 0.5f, 120,
+                     {{"Brand", c.brand, 64, true, AdArt::kInk, -40, 90},
+                      {"Headline", c.headline, 50, false, AdArt::kInk, -140, 140},
+                      {"Body", c.body, 38, false, AdArt::kMuted, -290, 150}});
     engine::GameObject* action = AdArt::Box("Action", card->transform(), c.brandColor);
     AdArt::Place(action, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 70}, {600, 130});
     ui::RectOf(AdArt::Label("Label", action->transform(), c.callToAction, 48, AdArt::kPaper,

@@ -7,25 +7,13 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "sdk/common/ServiceText.h"
 
 namespace sdk::analytics {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string UtcMillis(std::chrono::system_clock::time_point t) {
-    using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(t.time_since_epoch()).count();
-    const std::time_t seconds = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
-    char date[24];
-    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &tm);
-    char text[40];
-    std::snprintf(text, sizeof text, "%s.%03dZ", date, static_cast<int>(((ms % 1000) + 1000) % 1000));
-    return text;
-}
 
 // A name quoted for the log: cut short and without control characters, whatever the caller passed.
 std::string Quoted(std::string_view name) {
@@ -69,7 +57,7 @@ void LocalAnalytics::LogEvent(const std::string& name, const std::vector<Paramet
         std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
     }
     Json line = Json::object();
-    line["time"] = UtcMillis(std::chrono::system_clock::now());
+    line["time"] = UtcTimestamp(std::chrono::system_clock::now());
     line["name"] = name;
     line["parameters"] = std::move(params);
     // Text from the game may not be valid UTF-8; it is written with replacement characters

@@ -7,25 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "sdk/common/ServiceText.h"
 
 namespace sdk::attribution {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string UtcMillis(std::chrono::system_clock::time_point t) {
-    using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(t.time_since_epoch()).count();
-    const std::time_t seconds = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
-    char date[24];
-    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &tm);
-    char text[40];
-    std::snprintf(text, sizeof text, "%s.%03dZ", date, static_cast<int>(((ms % 1000) + 1000) % 1000));
-    return text;
-}
 
 }  // namespace
 
@@ -37,7 +25,7 @@ void LocalAttributionTracker::LogAdRevenue(const AdRevenue& revenue) {
         return;
     }
     Json line = Json::object();
-    line["time"] = UtcMillis(std::chrono::system_clock::now());
+    line["time"] = UtcTimestamp(std::chrono::system_clock::now());
     line["monetizationNetwork"] = revenue.monetizationNetwork;
     line["mediationNetwork"] = revenue.mediationNetwork;
     line["revenue"] = revenue.revenue;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "sdk/common/ServiceText.h"
 #include "engine/storage/FileSystem.h"
 
 namespace sdk::messaging {
@@ -71,17 +72,11 @@ bool ReadText(const Json& object, const char* key, std::string& out) {
 }
 
 bool ParseMessage(std::string_view text, Message& out, std::string& why) {
-    bool tooDeep = false;
-    Json::parser_callback_t guard = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-        if (depth <= kMaxDepth) return true;
-        tooDeep = true;
-        return false;
-    };
-    Json document = Json::parse(text.begin(), text.end(), guard, false);
-    if (tooDeep) {
+    if (JsonNestsDeeperThan(text, kMaxDepth)) {
         why = "it nests too deep";
         return false;
     }
+    Json document = Json::parse(text.begin(), text.end(), nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
         why = "it is not a JSON object";
         return false;

@@ -12,6 +12,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "sdk/common/ServiceText.h"
 #include "engine/core/MainThread.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/FileSystem.h"
@@ -116,17 +117,11 @@ namespace {
 // The configuration document: one JSON object of key → value. Text values stay as they are, other
 // values become their compact JSON text, null means "no value".
 bool ParseValues(std::string_view text, std::map<std::string, std::string>& out, std::string& why) {
-    bool tooDeep = false;
-    Json::parser_callback_t guard = [&tooDeep](int depth, Json::parse_event_t, Json&) {
-        if (depth <= kMaxDepth) return true;
-        tooDeep = true;
-        return false;
-    };
-    Json document = Json::parse(text.begin(), text.end(), guard, false);
-    if (tooDeep) {
+    if (JsonNestsDeeperThan(text, kMaxDepth)) {
         why = "the configuration nests deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
     }
+    Json document = Json::parse(text.begin(), text.end(), nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
         why = "the configuration is not a JSON object";
         return false;
