@@ -135,6 +135,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.multiselect = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--skip-intro") {
+            out.skipIntro = true;
+        } else if (a == "--lang") {
+            if (!value(out.lang) || (out.lang != "en" && out.lang != "vi")) return "--lang needs en or vi";
         } else if (auto error = ParseServiceFlag(args, i, out.services, known)) {
             return error;
         } else if (!known) {
@@ -159,7 +163,9 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --fullscreen       start full screen (F11 toggles)\n"
            "  --windowed         start in a window (the default)\n"
            "  --no-sound         play no sound\n"
-           "  --scene NAME       start on the engine scene NAME\n"
+           "  --scene NAME       start on the engine scene NAME (engine-demo, ui-gallery)\n"
+           "  --skip-intro       start on the picture selection, without the logo\n"
+           "  --lang en|vi       the language of the game's texts (kept for later runs)\n"
            "  --play PICTURE     open a packaged picture (e.g. 1_1) straight on a board\n"
            "  --pieces N         with --play: 36, 64, 100, 144, 225 or 400 pieces (default 36)\n"
            "  --rotate           with --play: pieces start turned and turn when tapped\n"

@@ -28,6 +28,9 @@ struct CommandLine {
     bool rotate = false;
     bool multiselect = false;
     bool autoplay = false;
+    // The game's own flow: straight to the picture selection, and the language of its texts.
+    bool skipIntro = false;
+    std::string lang;  // "en" or "vi"; empty keeps the stored choice
 
     // The local outside services: how the ads network, consent, remote configuration and the
     // content loader behave in this run (unset values keep the settings files' or the defaults).

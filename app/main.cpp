@@ -24,7 +24,11 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/progress/PlayerDataStore.h"
 #include "game/scenes/PlayScene.h"
+#include "game/resources/LanguageManage.h"
+#include "game/scenes/StartScenes.h"
 #include "game/scenes/UiGalleryScene.h"
+#include "game/shell/ApplicationApp.h"
+#include "game/shell/WellcomeScene.h"
 #include "game/services/Deployment.h"
 #include "game/services/OnlineServices.h"
 #include "sdk/LocalServices.h"
@@ -105,6 +109,9 @@ int Run(const CommandLine& cli) {
     RegisterAudioResources();
     PlayerPrefs::Open(Paths::persistentDataPath());
     if (!StartServices(cli, userDir)) return 2;
+    if (!cli.lang.empty())
+        vantor::LanguageManage::Get().SelectLanguage(static_cast<int>(
+            cli.lang == "vi" ? vantor::SystemLanguage::Vietnamese : vantor::SystemLanguage::English));
 
     // Headless runs repeat exactly; a player's game differs from run to run.
     Random::InitState(cli.headless ? 20261223u
@@ -112,7 +119,11 @@ int Run(const CommandLine& cli) {
     RegisterEngineDemoScene();
     RegisterUiGalleryScene();
     PlayScene::Register();
-    std::string scene = cli.scene.empty() ? "engine-demo" : cli.scene;
+    StartScenes::Register();
+    ApplicationApp::skipIntro = cli.skipIntro;
+    // Until the picture selection exists, the flow goes on to a board of the first picture.
+    WellcomeScene::onNoSelectionScene = [] { World::Current().LoadScene(PlayScene::kSceneName); };
+    std::string scene = cli.scene.empty() ? StartScenes::kFirstScene : cli.scene;
     if (!cli.play.empty()) {
         if (!PlayScene::HasPicture(cli.play)) {
             std::fprintf(stderr, "jigsaw: no packaged picture named '%s' (see %s/Sprites and %s/content)\n",

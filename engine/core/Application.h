@@ -18,6 +18,11 @@ struct Application {
     static inline std::atomic<NetworkReachability> internetReachability{NetworkReachability::ReachableViaLocalAreaNetwork};
     // Frames a second the frame loop aims at (-1: the platform's default).
     static inline int targetFrameRate = -1;
+    // Whether the screen may go dark while the game runs: never, or as the system says. The
+    // window backend keeps the screen saver off while it is kNeverSleep.
+    static constexpr int kSleepNever = -1;
+    static constexpr int kSleepSystemSetting = -2;
+    static inline int sleepTimeout = kSleepSystemSetting;
     static bool IsOnline() { return internetReachability.load() != NetworkReachability::NotReachable; }
 };
 

@@ -8,6 +8,7 @@
 #include "game/play/CameraController.h"
 #include "game/play/ExpandPiece.h"
 #include "game/play/GameplayController.h"
+#include "game/shell/ApplicationApp.h"
 #include "game/shell/PlatformUtility.h"
 
 using engine::Input;
@@ -25,7 +26,8 @@ void PlayKeys::Zoom(float factor) {
 }
 
 void PlayKeys::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) {
+    // In the game's own flow the application asks before quitting; straight on a board, Escape quits.
+    if (Input::GetKeyDown(KeyCode::Escape) && !ApplicationApp::Instance) {
         vantor::PlatformUtility::QuitApplication();
         return;
     }

@@ -31,6 +31,7 @@
 #include "game/play/TileMovementUI.h"
 #include "game/progress/JigsawGameData.h"
 #include "game/resources/ResourceManager.h"
+#include "game/resources/LanguageTextUI.h"
 #include "game/scenes/PiecePrefabs.h"
 #include "game/services/OnlineServices.h"
 #include "game/scenes/PlayKeys.h"
@@ -39,6 +40,7 @@
 #include "game/scenes/skin/Palette.h"
 #include "game/scenes/skin/Skin.h"
 #include "game/scenes/skin/TypeScale.h"
+#include "game/shell/ApplicationApp.h"
 #include "game/shell/PlatformUtility.h"
 
 using engine::Color;
@@ -221,7 +223,7 @@ TopBar BuildTopBar(Transform* canvas) {
 
     ui::Button* back = UiKit::IconButton("Back", bar->transform(), Icons::back, Palette::textDark);
     Anchored(back->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {130, 130}, {30, 0});
-    back->onClick.AddListener([] { vantor::PlatformUtility::QuitApplication(); });
+    back->onClick.AddListener([] { ApplicationApp::AskToQuit(); });
 
     ui::Image* pill = UiKit::Panel("Counter", bar->transform(), "pill", Palette::surface, false);
     Anchored(pill->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {440, 120}, {-20, 0});
@@ -268,7 +270,9 @@ GameObject* BuildPreview(Transform* canvas, const std::shared_ptr<engine::Sprite
 GameObject* BuildCornorDone(Transform* canvas) {
     ui::Image* pill = UiKit::Panel("BorderDone", canvas, "pill", Palette::success, false);
     Anchored(pill->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {640, 140}, {0, 300});
-    UiKit::Label("Text", pill->transform(), "Border complete!", TypeScale::heading, Palette::textLight);
+    UiKit::Label("Text", pill->transform(), "Border complete!", TypeScale::heading, Palette::textLight)
+        ->gameObject()
+        ->AddComponent<vantor::LanguageTextUI>("Border_Complete");
     pill->raycastTarget = false;
     pill->gameObject()->SetActive(false);
     return pill->gameObject();
@@ -280,8 +284,15 @@ ui::RectTransform* BuildNextGame(Transform* canvas, JigsawGame* jigsaw) {
     UiKit::Icon("Trophy", card->transform(), Icons::trophy, TypeScale::iconLarge, Palette::coin);
     ui::RectOf(card->transform()->GetChild(card->transform()->childCount() - 1)->gameObject())->Stretch(0, 380, 0, 40);
     ui::Text* title = UiKit::Label("Title", card->transform(), "Puzzle complete!", TypeScale::title, Palette::textDark);
+    title->gameObject()->AddComponent<vantor::LanguageTextUI>("Puzzle_Complete");
+    // Longer in some languages: it shrinks to stay on one line.
+    title->resizeTextForBestFit = true;
+    title->resizeTextMinSize = TypeScale::heading.pixelSize;
+    title->resizeTextMaxSize = TypeScale::title.pixelSize;
     ui::RectOf(title)->Stretch(20, 250, 20, 180);
     ui::Button* again = UiKit::TextButton("PlayAgain", card->transform(), "Play again", Palette::primary, true);
+    if (ui::Text* label = again->gameObject()->GetComponentInChildren<ui::Text>())
+        label->gameObject()->AddComponent<vantor::LanguageTextUI>("Button_Play_Again");
     Anchored(again->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {560, 150}, {0, 60});
     engine::Ref<JigsawGame> game = jigsaw;
     again->onClick.AddListener([game] {

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UIObject.h"
@@ -33,6 +34,16 @@ ui::Canvas* ScreenCanvas(const std::string& name, int sortingOrder) {
     scaler->referenceResolution = {1080, 1920};
     scaler->matchWidthOrHeight = 0.5f;
     canvas->ForceUpdateLayout();
+    return canvas;
+}
+
+ui::Canvas* SceneCanvas(Transform* sceneRoot) {
+    GameObject* go = ui::CreateUI("Canvas", sceneRoot);
+    auto* canvas = go->AddComponent<ui::Canvas>();
+    auto* scaler = go->AddComponent<ui::CanvasScaler>();
+    scaler->referenceResolution = {1080, 1920};
+    scaler->matchWidthOrHeight = 0.5f;
+    go->AddComponent<ui::GraphicRaycaster>();
     return canvas;
 }
 

@@ -25,6 +25,9 @@ ui::RectTransform* Place(const std::string& name, Transform* parent, Vector2 pos
 
 // The screen-covering root: a canvas scaled to the reference layout, on the scenes' canvas layer.
 ui::Canvas* ScreenCanvas(const std::string& name, int sortingOrder = 0);
+// The "Canvas" child of a scene's root (what BaseScene finds): a screen canvas scaled to the
+// reference layout, with the raycaster the transition effects switch off while they animate.
+ui::Canvas* SceneCanvas(Transform* sceneRoot);
 
 ui::Image* Image(const std::string& name, Transform* parent, std::shared_ptr<engine::Sprite> sprite,
                  engine::Color color = engine::Color::white());

@@ -134,10 +134,12 @@ TEST_F(MessagingTest, FilesThatAreNotMessagesAreSetAsideAndNeverDelivered) {
 
     for (const auto& [name, content] : bad) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(WaitFor([&] { return engine::FileSystem::IsFile(Inbox(name + ".bad")); }));
+        // The file is renamed first and the warning written after: wait for both.
+        EXPECT_TRUE(WaitFor([&] {
+            return engine::FileSystem::IsFile(Inbox(name + ".bad")) &&
+                   log.Has(engine::LogLevel::Warning, "messaging: " + name + " is not a message");
+        })) << log.All();
         EXPECT_FALSE(engine::FileSystem::Exists(Inbox(name)));
-        EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "messaging: " + name + " is not a message"))
-            << log.All();
     }
     ASSERT_TRUE(WaitFor([&] { return received.messageCount() == 1; }));
     SeveralPolls();

@@ -156,6 +156,13 @@ void SdlWindowBackend::SetPaused(World& world, bool paused) {
 }
 
 bool SdlWindowBackend::PumpEvents(World& world) {
+    if (Application::sleepTimeout != sleepApplied_) {
+        sleepApplied_ = Application::sleepTimeout;
+        if (sleepApplied_ == Application::kSleepNever)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e))
         if (!Handle(e, world)) break;

@@ -55,6 +55,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
+    int sleepApplied_ = 0;  // the Application::sleepTimeout last handed to SDL (0: none yet)
     SdlInputTranslator translator_;
     int drawableW_ = 0, drawableH_ = 0;
     bool fullscreen_ = false;

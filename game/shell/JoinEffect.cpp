@@ -1,0 +1,61 @@
+#include "game/shell/JoinEffect.h"
+
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/tween/Tweens.h"
+#include "game/shell/BaseScene.h"
+
+using engine::tween::DOLocalMove;
+
+JoinEffect::JoinEffect(JoinEffectDir direction)
+    : timeScale(JoinSlide::TimeScaleFor(engine::Screen::width, engine::Screen::height)),
+      currentDir(JoinSlide::OffsetFor(direction, timeScale)) {}
+
+void JoinEffect::Open(BaseScene* scene, Callback callback) {
+    auto seq = Begin(scene, true, callback);
+    if (!seq) return;
+    engine::Transform* t = scene->GetSceneEffectTransform();
+    t->SetLocalPosition(currentDir);
+    seq->Append(DOLocalMove(t, currentDir * -0.05f, 0.4f * timeScale));
+    seq->Append(DOLocalMove(t, engine::Vector3::zero(), 0.1f * timeScale));
+    Finish(seq, scene, Ending::CallbackThenInput, nullptr, std::move(callback));
+}
+
+void JoinEffect::Show(BaseScene* scene, Callback callback) {
+    auto seq = Begin(scene, true, callback);
+    if (!seq) return;
+    engine::Transform* t = scene->GetSceneEffectTransform();
+    t->SetLocalPosition(currentDir * -1.2f);
+    t->gameObject()->SetActive(true);
+    seq->Append(DOLocalMove(t, currentDir * 0.05f, 0.5f * timeScale));
+    seq->Append(DOLocalMove(t, engine::Vector3::zero(), 0.1f * timeScale));
+    Finish(seq, scene, Ending::CallbackThenInput, nullptr, std::move(callback));
+}
+
+void JoinEffect::Hide(BaseScene* scene, Callback callback) {
+    auto seq = Begin(scene, true, callback);
+    if (!seq) return;
+    engine::Transform* t = scene->GetSceneEffectTransform();
+    seq->Append(DOLocalMove(t, currentDir * -0.05f, 0.1f * timeScale));
+    seq->Append(DOLocalMove(t, -currentDir, 0.5f * timeScale));
+    engine::Ref<engine::Transform> moved = t;
+    auto cleanup = [moved] {
+        if (engine::Transform* m = moved.Get()) {
+            m->SetLocalPosition(engine::Vector3::zero());
+            m->gameObject()->SetActive(false);
+        }
+    };
+    Finish(seq, scene, Ending::InputThenCallback, cleanup, std::move(callback));
+}
+
+void JoinEffect::Closed(BaseScene* scene, Callback callback) {
+    auto seq = Begin(scene, true, callback);
+    if (!seq) return;
+    engine::Transform* t = scene->GetSceneEffectTransform();
+    t->SetLocalPosition(engine::Vector3::zero());
+    seq->Append(DOLocalMove(t, currentDir * -0.05f, 0.1f * timeScale));
+    seq->Append(DOLocalMove(t, currentDir, 0.5f * timeScale));
+    Finish(seq, scene, Ending::CallbackThenDestroy, nullptr, std::move(callback));
+}
