@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,6 +92,12 @@ int Run(const CommandLine& cli) {
     Log::SetMinLevel(cli.logLevel);
 
     std::string userDir = cli.userDir.empty() ? sdl::PrefPath("vantor", "jigsaw") : cli.userDir;
+    // The file helpers tell the player's files apart by where they lie: the folder is named in full.
+    if (!userDir.empty()) {
+        std::error_code ec;
+        const auto full = std::filesystem::absolute(userDir, ec);
+        if (!ec) userDir = full.string();
+    }
     if (userDir.empty() || !Paths::SetPersistentDataPath(userDir)) {
         Log::Error(Format("cannot use the user folder '{0}'", userDir));
         return 1;

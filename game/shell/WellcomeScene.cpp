@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
+#include "engine/storage/Paths.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
 #include "game/resources/FileAsynUtility.h"
@@ -48,7 +49,8 @@ engine::Routine WellcomeScene::down(std::string address) {
     auto request = engine::WebRequest::Get(address);
     co_await request->SendWebRequest();
     if (request->result() == engine::WebRequestResult::Success)
-        vantor::FileAsynUtility::SaveFile("", "config.txt", request->downloadHandler().text());
+        vantor::FileAsynUtility::SaveFile(engine::Paths::persistentDataPath(), "config.txt",
+                                         request->downloadHandler().text());
     else
         engine::Log::Info("cannot download  file " + address);
     Signal();
