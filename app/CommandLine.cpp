@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -13,6 +15,29 @@ bool ParseInt(const std::string& s, int& out) {
 bool ParseDouble(const std::string& s, double& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+
+// The keys a script may press: the back key, and the letters, digits and a few named keys.
+bool ParseKey(std::string name, engine::KeyCode& out) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const std::pair<const char*, engine::KeyCode> named[] = {
+        {"escape", engine::KeyCode::Escape}, {"return", engine::KeyCode::Return}, {"space", engine::KeyCode::Space},
+        {"plus", engine::KeyCode::Plus},     {"minus", engine::KeyCode::Minus},   {"f1", engine::KeyCode::F1},
+        {"f11", engine::KeyCode::F11}};
+    for (const auto& [text, key] : named)
+        if (name == text) {
+            out = key;
+            return true;
+        }
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
+        out = static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::A) + (name[0] - 'a'));
+        return true;
+    }
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
+        out = static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Alpha0) + (name[0] - '0'));
+        return true;
+    }
+    return false;
 }
 
 bool IsWebAddress(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
@@ -135,6 +160,13 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.multiselect = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--press") {
+            size_t at = std::string::npos;
+            KeyPress press{};
+            if (!value(v) || (at = v.rfind('@')) == std::string::npos || !ParseKey(v.substr(0, at), press.key) ||
+                !ParseInt(v.substr(at + 1), press.frame) || press.frame < 0)
+                return "--press needs KEY@FRAME (e.g. escape@300; keys: escape, return, space, a-z, 0-9, f1, f11)";
+            out.presses.push_back(press);
         } else if (a == "--skip-intro") {
             out.skipIntro = true;
         } else if (a == "--lang") {
@@ -165,6 +197,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --no-sound         play no sound\n"
            "  --scene NAME       start on the engine scene NAME (engine-demo, ui-gallery)\n"
            "  --skip-intro       start on the picture selection, without the logo\n"
+           "  --press KEY@FRAME  press a key at a frame (repeatable; e.g. escape@300 for the exit question)\n"
            "  --lang en|vi       the language of the game's texts (kept for later runs)\n"
            "  --play PICTURE     open a packaged picture (e.g. 1_1) straight on a board\n"
            "  --pieces N         with --play: 36, 64, 100, 144, 225 or 400 pieces (default 36)\n"

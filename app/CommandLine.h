@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputEvent.h"
 
 // What the player or a script asked for on the command line.
 struct CommandLine {
@@ -30,6 +31,12 @@ struct CommandLine {
     bool autoplay = false;
     // The game's own flow: straight to the picture selection, and the language of its texts.
     bool skipIntro = false;
+    // Keys pressed by the run itself at given frames (screenshots of a popup, scripted demos).
+    struct KeyPress {
+        engine::KeyCode key;
+        int frame;
+    };
+    std::vector<KeyPress> presses;
     std::string lang;  // "en" or "vi"; empty keeps the stored choice
 
     // The local outside services: how the ads network, consent, remote configuration and the

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/input/InputSimulator.h"
 #include "engine/render/ImageResources.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/storage/Paths.h"
@@ -173,6 +174,8 @@ int Run(const CommandLine& cli) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 continue;
             }
+            for (const CommandLine::KeyPress& press : cli.presses)
+                if (press.frame == i) InputSimulator::KeyPress(press.key);
             world.Step();
             // The first frames build the scene and fill caches; the steady state is what counts.
             if (i >= 10) {

@@ -37,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{{"--content-url", "https://pictures.example/"}, nullptr},
                       Case{{"--remote-config", "remote.json", "--remote-config-throttle", "60"}, nullptr},
                       Case{{"--remote-config-throttle", "nan"}, "--remote-config-throttle"},
-                      Case{{"--no-such-flag"}, "unknown argument"}));
+                      Case{{"--press", "escape@30", "--press", "h@90"}, nullptr},
+                      Case{{"--press", "esc@30"}, "--press"}, Case{{"--press", "escape"}, "--press"},
+                      Case{{"--lang", "fr"}, "--lang"}, Case{{"--no-such-flag"}, "unknown argument"}));
 
 TEST(ServiceFlagValues, ReachTheirFields) {
     CommandLine cli;
