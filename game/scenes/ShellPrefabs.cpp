@@ -23,6 +23,8 @@
 #include "game/shell/NotificationMove.h"
 #include "game/shell/SimpleAlertPopup.h"
 #include "game/shell/WaitingPopup.h"
+#include "game/resources/LanguageManage.h"
+#include "game/resources/LanguageTextUI.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -61,8 +63,10 @@ ui::RectTransform* EffectContent(Transform* canvas) {
 // A skinned text button whose first child holds its label (code renames buttons through it); the
 // art comes first inside that child, so it still draws under the label.
 ui::Button* LabelledButton(const std::string& name, Transform* parent, const std::string& label,
-                           engine::Color color) {
+                           engine::Color color, const char* textKey) {
     ui::Button* button = UiKit::TextButton(name, parent, label, color);
+    if (ui::Text* text = button->gameObject()->GetComponentInChildren<ui::Text>())
+        text->gameObject()->AddComponent<vantor::LanguageTextUI>(textKey);
     Transform* t = button->transform();
     ui::RectOf(button)->SetSizeDelta({360, 150});
     std::vector<Transform*> parts(t->children().begin(), t->children().end());
@@ -86,6 +90,8 @@ GameObject* BuildAlert(Transform* parent) {
     titleArea->SetPivot({0.5f, 1});
     titleArea->SetAnchoredPosition({0, -50});
     ui::Text* title = UiKit::Label("Title", titleArea, "Notice", TypeScale::title, Palette::textDark);
+    // The asset's own title, kept when an alert gives none; a given title replaces it.
+    title->text = vantor::LanguageManage::Get().getText("Alert_Title");
 
     ui::RectTransform* body = UiKit::Place("Body", card, {0, 0}, {0, 0});
     body->Stretch(70, 240, 70, 200);
@@ -113,9 +119,9 @@ GameObject* BuildAlert(Transform* parent) {
     layout->childAlignment = ui::TextAnchor::MiddleCenter;
     layout->childControlWidth = layout->childControlHeight = false;
     layout->childForceExpandWidth = layout->childForceExpandHeight = false;
-    ui::Button* cancel = LabelledButton("Cancel", row, "Cancel", Palette::lockGrey);
-    ui::Button* ok = LabelledButton("OK", row, "OK", Palette::primary);
-    ui::Button* confirm = LabelledButton("Confirm", row, "Confirm", Palette::success);
+    ui::Button* cancel = LabelledButton("Cancel", row, "Cancel", Palette::lockGrey, "Button_Cancel");
+    ui::Button* ok = LabelledButton("OK", row, "OK", Palette::primary, "Button_OK");
+    ui::Button* confirm = LabelledButton("Confirm", row, "Confirm", Palette::success, "Button_Confirm");
     confirm->gameObject()->SetActive(false);
 
     // Last, so the scene finds its finished canvas when it wakes.

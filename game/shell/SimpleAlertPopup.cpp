@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/resources/LanguageTextUI.h"
 #include "game/shell/MySceneManager.h"
 
 namespace {
@@ -75,7 +76,12 @@ void SimpleAlertPopup::initTipPopup(const std::string& title, const std::vector<
             okTransform->childCount() > 0
                 ? okTransform->GetChild(0)->gameObject()->GetComponentInChildren<engine::ui::Text>(true)
                 : nullptr;
-        if (label) label->text = okText;
+        if (label) {
+            // The caller's words replace the button's own translated label.
+            if (auto* translated = label->gameObject()->GetComponent<vantor::LanguageTextUI>())
+                engine::Destroy(translated);
+            label->text = okText;
+        }
         ok->onClick.RemoveAllListeners();
         if (callback)
             ok->onClick.AddListener(this, std::move(callback));
