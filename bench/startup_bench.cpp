@@ -15,8 +15,13 @@ extern char** environ;
 namespace {
 
 bool RunGame(const std::vector<std::string>& extra) {
-    std::vector<std::string> args{JIGSAW_EXE, "--headless", "--no-sound", "--log-level", "error",
-                                  "--user-dir", "/tmp/jigsaw-startup-bench"};
+    std::vector<std::string> args{JIGSAW_EXE,
+                                  "--headless",
+                                  "--no-sound",
+                                  "--log-level",
+                                  "error",
+                                  "--user-dir",
+                                  "/tmp/jigsaw-startup-bench"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -36,14 +41,18 @@ void Run(benchmark::State& state, const std::vector<std::string>& args) {
 }
 
 // The welcome logo's first frame.
-void BM_StartToWelcomeFrame(benchmark::State& state) { Run(state, {"--frames", "1"}); }
+void BM_StartToWelcomeFrame(benchmark::State& state) {
+    Run(state, {"--frames", "1"});
+}
 // Straight to the selection (without the logo): its scene is built in the first frame and drawn
 // in the second.
 void BM_StartToSelectionFrameSkippingIntro(benchmark::State& state) {
     Run(state, {"--skip-intro", "--frames", "2"});
 }
 // A board of 400 pieces on screen: the scene waits 0.55 s of game time before it builds the board.
-void BM_StartToBoard400(benchmark::State& state) { Run(state, {"--play", "1_1", "--pieces", "400", "--frames", "40"}); }
+void BM_StartToBoard400(benchmark::State& state) {
+    Run(state, {"--play", "1_1", "--pieces", "400", "--frames", "40"});
+}
 
 }  // namespace
 

@@ -11,7 +11,8 @@ namespace sdk {
 LocalServiceSettings LocalServiceSettings::ForUserFolder(const std::string& userFolder) {
     using engine::FileSystem;
     LocalServiceSettings s;
-    if (auto problem = ads::LocalAdsSettings::LoadFile(FileSystem::Combine(userFolder, "ads_network.json"), s.ads))
+    if (auto problem =
+            ads::LocalAdsSettings::LoadFile(FileSystem::Combine(userFolder, "ads_network.json"), s.ads))
         engine::Log::Warning("ads_network.json: " + *problem);
     s.consent.storagePath = FileSystem::Combine(userFolder, "consent.json");
     s.messaging.userFolder = userFolder;

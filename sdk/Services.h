@@ -4,13 +4,27 @@
 
 namespace sdk {
 
-namespace ads { class AdsNetwork; }
-namespace consent { class ConsentService; }
-namespace remoteconfig { class RemoteConfig; }
-namespace analytics { class Analytics; }
-namespace attribution { class AttributionTracker; }
-namespace messaging { class Messaging; }
-namespace content { class ContentLoader; }
+namespace ads {
+class AdsNetwork;
+}
+namespace consent {
+class ConsentService;
+}
+namespace remoteconfig {
+class RemoteConfig;
+}
+namespace analytics {
+class Analytics;
+}
+namespace attribution {
+class AttributionTracker;
+}
+namespace messaging {
+class Messaging;
+}
+namespace content {
+class ContentLoader;
+}
 
 // The outside services of one run, made by the application at start-up and handed to the game's
 // components that talk to them. Any of them may be missing (a test that needs only one); callers

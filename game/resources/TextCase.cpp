@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "game/shell/TextEncoding.h"
+
 namespace vantor::textcase {
 
 namespace {
@@ -41,24 +43,6 @@ Decoded DecodeAt(std::string_view s, size_t i) {
                 true};
     }
     return {};
-}
-
-void Append(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 bool Between(char32_t cp, char32_t first, char32_t last) {
@@ -110,7 +94,7 @@ void MapInto(std::string& out, std::string_view s, size_t from, Mapping mapping)
         if (!d.valid || mapping == Mapping::Keep) {
             out.append(s.substr(i, d.length));
         } else {
-            Append(out, mapping == Mapping::Upper ? UpperOf(d.cp) : LowerOf(d.cp));
+            TextEncoding::AppendUtf8(out, mapping == Mapping::Upper ? UpperOf(d.cp) : LowerOf(d.cp));
         }
         i += d.length;
     }
@@ -128,7 +112,7 @@ void CapitaliseInto(std::string& out, std::string_view word) {
     if (word.empty()) return;
     const Decoded first = DecodeAt(word, 0);
     if (first.valid)
-        Append(out, UpperOf(first.cp));
+        TextEncoding::AppendUtf8(out, UpperOf(first.cp));
     else
         out.append(word.substr(0, first.length));
     MapInto(out, word, first.length, Mapping::Lower);

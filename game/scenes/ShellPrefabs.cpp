@@ -15,6 +15,8 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UIObject.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/resources/LanguageManage.h"
+#include "game/resources/LanguageTextUI.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/skin/Palette.h"
 #include "game/scenes/skin/Skin.h"
@@ -23,8 +25,6 @@
 #include "game/shell/NotificationMove.h"
 #include "game/shell/SimpleAlertPopup.h"
 #include "game/shell/WaitingPopup.h"
-#include "game/resources/LanguageManage.h"
-#include "game/resources/LanguageTextUI.h"
 
 using engine::GameObject;
 using engine::Transform;

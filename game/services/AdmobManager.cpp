@@ -48,8 +48,12 @@ const GameRemote* Settled() {
     const GameRemote* remote = GameRemote::Instance.Get();
     return remote && remote->LiveValuesSettled() ? remote : nullptr;
 }
-int StartBanner() { return Settled() ? Settled()->startBanner : 2; }
-int StartInter() { return Settled() ? Settled()->startInter : 3; }
+int StartBanner() {
+    return Settled() ? Settled()->startBanner : 2;
+}
+int StartInter() {
+    return Settled() ? Settled()->startInter : 3;
+}
 CollapsibleConfig Collapsible() {
     if (const GameRemote* remote = Settled()) return remote->collapsibleConfig;
     return GameRemote::Instance ? GameRemote::Instance->collapsibleConfigDF : CollapsibleConfig{};
@@ -76,9 +80,13 @@ void AdmobManager::OnDestroy() {
     if (Instance.Get() == this) Instance.Reset();
 }
 
-int AdmobManager::PlayedCount() { return engine::PlayerPrefs::GetInt("PlayedCount", 0); }
+int AdmobManager::PlayedCount() {
+    return engine::PlayerPrefs::GetInt("PlayedCount", 0);
+}
 
-void AdmobManager::SetPlayedCount(int value) { engine::PlayerPrefs::SetInt("PlayedCount", value); }
+void AdmobManager::SetPlayedCount(int value) {
+    engine::PlayerPrefs::SetInt("PlayedCount", value);
+}
 
 engine::Routine AdmobManager::InitAfterStartupDelay() {
     co_await engine::WaitForSeconds(startupDelay);
@@ -129,9 +137,15 @@ void AdmobManager::PostTo(engine::Ref<AdmobManager> self, std::function<void(Adm
     });
 }
 
-std::string AdmobManager::ChooseBannerId() { return ChooseId(bannerId, bannerIdDefault, bannerStep); }
-std::string AdmobManager::ChooseInterId() { return ChooseId(interstitialId, interstitialIdDefault, interStep); }
-std::string AdmobManager::ChooseRewardId() { return ChooseId(rewardId, rewardIdDefault, rewardStep); }
+std::string AdmobManager::ChooseBannerId() {
+    return ChooseId(bannerId, bannerIdDefault, bannerStep);
+}
+std::string AdmobManager::ChooseInterId() {
+    return ChooseId(interstitialId, interstitialIdDefault, interStep);
+}
+std::string AdmobManager::ChooseRewardId() {
+    return ChooseId(rewardId, rewardIdDefault, rewardStep);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Retries
@@ -165,9 +179,15 @@ void AdmobManager::Retry(Kind kind) {
 engine::Routine AdmobManager::ReloadAfter(Kind kind, float seconds) {
     co_await engine::WaitForSecondsRealtime(seconds);
     switch (kind) {
-        case Kind::Banner: ShowAdaptiveBanner(); break;
-        case Kind::Inter: LoadInterstitial(); break;
-        case Kind::Reward: LoadRewarded(); break;
+        case Kind::Banner:
+            ShowAdaptiveBanner();
+            break;
+        case Kind::Inter:
+            LoadInterstitial();
+            break;
+        case Kind::Reward:
+            LoadRewarded();
+            break;
     }
 }
 
@@ -193,24 +213,26 @@ void AdmobManager::LoadInterstitial() {
     if (!network || !network->IsInitialized()) return;
     const std::uint64_t generation = ++interGeneration_;
     engine::Ref<AdmobManager> self = this;
-    network->LoadInterstitial(ChooseInterId(), {}, [self, generation](std::shared_ptr<sdk::ads::InterstitialAd> ad,
-                                                                       std::optional<AdError> error) {
-        PostTo(self, [generation, ad, error](AdmobManager& m) {
-            // A newer load has been asked for since: this one's outcome is not wanted.
-            if (generation != m.interGeneration_) {
-                if (ad) ad->Destroy();
-                return;
-            }
-            if (!ad || error) {
-                engine::Log::Info("ads: interstitial failed to load: " + (error ? error->message : "no ad"));
-                m.Retry(Kind::Inter);
-                return;
-            }
-            m.interStep = 0;
-            m.interstitial = ad;
-            m.SubscribeInterstitial(*ad);
+    network->LoadInterstitial(
+        ChooseInterId(), {},
+        [self, generation](std::shared_ptr<sdk::ads::InterstitialAd> ad, std::optional<AdError> error) {
+            PostTo(self, [generation, ad, error](AdmobManager& m) {
+                // A newer load has been asked for since: this one's outcome is not wanted.
+                if (generation != m.interGeneration_) {
+                    if (ad) ad->Destroy();
+                    return;
+                }
+                if (!ad || error) {
+                    engine::Log::Info("ads: interstitial failed to load: " +
+                                      (error ? error->message : "no ad"));
+                    m.Retry(Kind::Inter);
+                    return;
+                }
+                m.interStep = 0;
+                m.interstitial = ad;
+                m.SubscribeInterstitial(*ad);
+            });
         });
-    });
 }
 
 void AdmobManager::SubscribeInterstitial(sdk::ads::InterstitialAd& ad) {
@@ -280,31 +302,32 @@ void AdmobManager::LoadRewarded() {
     if (!network || !network->IsInitialized()) return;
     const std::uint64_t generation = ++rewardGeneration_;
     engine::Ref<AdmobManager> self = this;
-    network->LoadRewarded(ChooseRewardId(), {}, [self, generation](std::shared_ptr<sdk::ads::RewardedAd> ad,
-                                                                     std::optional<AdError> error) {
-        PostTo(self, [generation, ad, error](AdmobManager& m) {
-            if (generation != m.rewardGeneration_) {
-                if (ad) ad->Destroy();
-                return;
-            }
-            if (!ad || error) {
-                engine::Log::Info("ads: rewarded video failed to load: " + (error ? error->message : "no ad"));
-                m.Retry(Kind::Reward);
-                return;
-            }
-            m.rewardStep = 0;
-            m.rewardedAd = ad;
-            m.SubscribeRewarded(*ad);
+    network->LoadRewarded(
+        ChooseRewardId(), {},
+        [self, generation](std::shared_ptr<sdk::ads::RewardedAd> ad, std::optional<AdError> error) {
+            PostTo(self, [generation, ad, error](AdmobManager& m) {
+                if (generation != m.rewardGeneration_) {
+                    if (ad) ad->Destroy();
+                    return;
+                }
+                if (!ad || error) {
+                    engine::Log::Info("ads: rewarded video failed to load: " +
+                                      (error ? error->message : "no ad"));
+                    m.Retry(Kind::Reward);
+                    return;
+                }
+                m.rewardStep = 0;
+                m.rewardedAd = ad;
+                m.SubscribeRewarded(*ad);
+            });
         });
-    });
 }
 
 void AdmobManager::SubscribeRewarded(sdk::ads::RewardedAd& ad) {
     engine::Ref<AdmobManager> self = this;
     ad.OnAdFullScreenContentOpened += [self] { PostTo(self, [](AdmobManager& m) { m.CountAdView(); }); };
-    ad.OnAdFullScreenContentFailed += [self](const AdError&) {
-        PostTo(self, [](AdmobManager& m) { m.Retry(Kind::Reward); });
-    };
+    ad.OnAdFullScreenContentFailed +=
+        [self](const AdError&) { PostTo(self, [](AdmobManager& m) { m.Retry(Kind::Reward); }); };
     ad.OnAdFullScreenContentClosed += [self] { PostTo(self, [](AdmobManager& m) { m.rewardStep = 0; }); };
     // Reported straight from the network's thread: nothing here touches the manager's state.
     auto analyticsService = analytics;
@@ -325,7 +348,8 @@ void AdmobManager::DoShowReward(std::function<void(bool)> callback) {
         CountAdView();
         engine::Ref<AdmobManager> self = this;
         rewardedAd->Show([self, callback](const sdk::ads::Reward&) {
-            PostTo(self, [callback](AdmobManager& m) { m.StartRoutine(m.RewardAfterRealtime(callback, 0.5f)); });
+            PostTo(self,
+                   [callback](AdmobManager& m) { m.StartRoutine(m.RewardAfterRealtime(callback, 0.5f)); });
         });
         rewardStep = 0;
         LoadRewarded();
@@ -356,8 +380,8 @@ void AdmobManager::ShowAdaptiveBanner() {
     std::string id = ChooseBannerId();
     if (collapsible && !config.collapId.empty()) id = config.collapId;
     CreateBanner(id, collapsible, true);
-    ScheduleCollapsibleRefresh(std::clamp(config.refreshTime - (now - lastTimeCollapsible) + 2.f, 0.f,
-                                          config.refreshTime + 2.f));
+    ScheduleCollapsibleRefresh(
+        std::clamp(config.refreshTime - (now - lastTimeCollapsible) + 2.f, 0.f, config.refreshTime + 2.f));
 }
 
 void AdmobManager::CreateBanner(const std::string& adUnitId, bool collapsible, bool subscribe) {
@@ -367,7 +391,9 @@ void AdmobManager::CreateBanner(const std::string& adUnitId, bool collapsible, b
     if (subscribe) {
         // Events of a banner that has since been replaced are not this banner's business.
         std::weak_ptr<sdk::ads::BannerView> which = bannerView;
-        auto current = [which](const AdmobManager& m) { return m.bannerView && which.lock() == m.bannerView; };
+        auto current = [which](const AdmobManager& m) {
+            return m.bannerView && which.lock() == m.bannerView;
+        };
         engine::Ref<AdmobManager> self = this;
         bannerView->OnBannerAdLoaded += [self, current] {
             PostTo(self, [current](AdmobManager& m) {
@@ -405,7 +431,8 @@ void AdmobManager::ScheduleCollapsibleRefresh(float seconds) {
 
 void AdmobManager::CollapsibleRefresh() {
     const CollapsibleConfig config = Collapsible();
-    if (!network || !config.enableCollapsible || engine::Time::time - lastTimeCollapsible <= config.refreshTime)
+    if (!network || !config.enableCollapsible ||
+        engine::Time::time - lastTimeCollapsible <= config.refreshTime)
         return;
     if (bannerView) {
         bannerView->Destroy();
@@ -432,16 +459,19 @@ void AdmobManager::CountAdView() {
 }
 
 void AdmobManager::ReportRevenue(const AdValue& value, const char* adUnit) {
-    ReportRevenueTo(analytics.get(), attribution.get(), network ? network->name() : std::string(), value, adUnit);
+    ReportRevenueTo(analytics.get(), attribution.get(), network ? network->name() : std::string(), value,
+                    adUnit);
 }
 
-void AdmobManager::ReportRevenueTo(sdk::analytics::Analytics* analytics, sdk::attribution::AttributionTracker* tracker,
+void AdmobManager::ReportRevenueTo(sdk::analytics::Analytics* analytics,
+                                   sdk::attribution::AttributionTracker* tracker,
                                    const std::string& networkName, const AdValue& value, const char* adUnit) {
     const double amount = static_cast<double>(value.valueMicros) / 1'000'000.0;
     if (analytics) {
         const std::vector<sdk::analytics::Parameter> parameters{
             {"valuemicros", value.valueMicros}, {"value", amount}, {"currency", value.currencyCode}};
-        for (const char* name : {"Ad_Impression_Revenue", "Ad_Rev_3D", "Ad_Rev_7D", "Ad_Rev_14D", "Ad_Rev_AllTime"})
+        for (const char* name :
+             {"Ad_Impression_Revenue", "Ad_Rev_3D", "Ad_Rev_7D", "Ad_Rev_14D", "Ad_Rev_AllTime"})
             analytics->LogEvent(name, parameters);
     }
     if (tracker) {

@@ -108,8 +108,9 @@ private:
     void CountAdView();
     void ReportRevenue(const sdk::ads::AdValue& value, const char* adUnit);
     // Safe on any thread: the rewarded video's paid event reports from the network's thread.
-    static void ReportRevenueTo(sdk::analytics::Analytics* analytics, sdk::attribution::AttributionTracker* tracker,
-                                const std::string& networkName, const sdk::ads::AdValue& value, const char* adUnit);
+    static void ReportRevenueTo(sdk::analytics::Analytics* analytics,
+                                sdk::attribution::AttributionTracker* tracker, const std::string& networkName,
+                                const sdk::ads::AdValue& value, const char* adUnit);
     // Queues `fn` for the main thread's next frame, dropped if the manager is gone by then. The
     // network's threads call it with a Ref taken on the main thread.
     static void PostTo(engine::Ref<AdmobManager> self, std::function<void(AdmobManager&)> fn);

@@ -22,7 +22,9 @@ void OnlineServices::Uninstall() {
     Installed() = {};
 }
 
-const sdk::Services& OnlineServices::services() { return Installed(); }
+const sdk::Services& OnlineServices::services() {
+    return Installed();
+}
 
 void OnlineServices::Start() {
     const sdk::Services& s = Installed();

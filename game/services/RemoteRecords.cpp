@@ -21,9 +21,13 @@ std::optional<Json> ParseObject(std::string_view text) {
 }  // namespace
 
 // JsonFields finds these by argument-dependent lookup for nested records.
-bool ReadJson(const Json& object, IdGroup& out) { return JsonFields::Read(object, "ids", out.ids); }
+bool ReadJson(const Json& object, IdGroup& out) {
+    return JsonFields::Read(object, "ids", out.ids);
+}
 
-void WriteJson(Json& object, const IdGroup& group) { object["ids"] = group.ids; }
+void WriteJson(Json& object, const IdGroup& group) {
+    object["ids"] = group.ids;
+}
 
 std::string AdsIdSet::ToJson() const {
     Json j = Json::object();

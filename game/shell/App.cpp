@@ -16,4 +16,6 @@ void App::OnApplicationPause(bool paused) {
     OnLeaveLongTime(away.count());
 }
 
-void App::OnApplicationQuit() { OnAppTombstone(); }
+void App::OnApplicationQuit() {
+    OnAppTombstone();
+}

@@ -3,4 +3,6 @@
 #include "game/shell/MySceneManager.h"
 #include "game/shell/WellcomeScene.h"
 
-void AppStartScene::Start() { MySceneManager::Get().Navigation<WellcomeScene>(WellcomeScene::kPath); }
+void AppStartScene::Start() {
+    MySceneManager::Get().Navigation<WellcomeScene>(WellcomeScene::kPath);
+}

@@ -65,14 +65,18 @@ void ApplicationApp::AskToQuit() {
         true, false);
 }
 
-void ApplicationApp::RunAction(BaseScene* scene) { StartRoutine(WaitThenRun(scene)); }
+void ApplicationApp::RunAction(BaseScene* scene) {
+    StartRoutine(WaitThenRun(scene));
+}
 
 engine::Routine ApplicationApp::WaitThenRun(engine::Ref<BaseScene> scene) {
     co_await engine::WaitUntil([scene] { return scene && scene->isActiveAndEnabled(); });
     if (callback) callback();
 }
 
-void ApplicationApp::ClearData() { engine::PlayerPrefs::DeleteAll(); }
+void ApplicationApp::ClearData() {
+    engine::PlayerPrefs::DeleteAll();
+}
 
 void ApplicationApp::LoginWithTrialAccount() {
     if (WaitingPopup* waiting = WaitingPopup::showWaiting()) waiting->gameObject()->name = "waiting Login";

@@ -33,7 +33,9 @@ float BackgroundController::FadeDuration(int screenWidth, int screenHeight) {
     return h > kWide * w && w > 0 ? kBase * h / (kWide * w) : kBase;
 }
 
-void BackgroundController::SetActive(bool active) { gameObject()->SetActive(active); }
+void BackgroundController::SetActive(bool active) {
+    gameObject()->SetActive(active);
+}
 
 void BackgroundController::SetAnimation(bool active) {
     if (tweener && tweener->IsActive()) tweener->Kill();
@@ -44,7 +46,8 @@ void BackgroundController::SetAnimation(bool active) {
         return;
     }
     engine::Ref<BackgroundController> self = this;
-    tweener = engine::tween::DOFade(image, active ? 0.7f : 0.f, FadeDuration(engine::Screen::width, engine::Screen::height))
+    tweener = engine::tween::DOFade(image, active ? 0.7f : 0.f,
+                                    FadeDuration(engine::Screen::width, engine::Screen::height))
                   ->SetUpdate(true)
                   ->OnComplete([self, active] {
                       if (BackgroundController* b = self.Get()) b->SetActive(active);

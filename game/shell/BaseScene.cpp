@@ -7,11 +7,14 @@
 
 engine::ui::Canvas* BaseScene::canvas() {
     if (engine::ui::Canvas* c = _canvas.Get()) return c;
-    if (engine::Transform* child = transform()->Find("Canvas")) _canvas = child->gameObject()->GetComponent<engine::ui::Canvas>();
+    if (engine::Transform* child = transform()->Find("Canvas"))
+        _canvas = child->gameObject()->GetComponent<engine::ui::Canvas>();
     return _canvas.Get();
 }
 
-void BaseScene::Awake() { HideCanvasForFirstFrame(); }
+void BaseScene::Awake() {
+    HideCanvasForFirstFrame();
+}
 
 void BaseScene::HideCanvasForFirstFrame() {
     // A new scene never shows a half-built first frame.
@@ -33,7 +36,8 @@ void BaseScene::SetSceneState(SceneState newState) {
     if (newState == SceneState::Opening)
         InVokeDelay(
             [] {
-                if (engine::ui::EventSystem* es = ApplicationApp::currentEventSystem.Get()) es->SetEnabled(true);
+                if (engine::ui::EventSystem* es = ApplicationApp::currentEventSystem.Get())
+                    es->SetEnabled(true);
             },
             0.1f);
 }

@@ -24,13 +24,7 @@ void DelayEffect::Hide(BaseScene* scene, Callback callback) {
     auto seq = Begin(scene, false, callback);
     if (!seq) return;
     seq->AppendInterval(delayInterval);
-    engine::Ref<engine::Transform> hidden = scene->GetSceneEffectTransform();
-    auto cleanup = [hidden] {
-        if (engine::Transform* h = hidden.Get()) {
-            h->SetLocalPosition(engine::Vector3::zero());
-            h->gameObject()->SetActive(false);
-        }
-    };
+    Callback cleanup = ParkAtRest(scene->GetSceneEffectTransform());
     Finish(seq, scene, Ending::InputThenCallback, cleanup, std::move(callback));
 }
 

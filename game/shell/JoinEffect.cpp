@@ -40,14 +40,7 @@ void JoinEffect::Hide(BaseScene* scene, Callback callback) {
     engine::Transform* t = scene->GetSceneEffectTransform();
     seq->Append(DOLocalMove(t, currentDir * -0.05f, 0.1f * timeScale));
     seq->Append(DOLocalMove(t, -currentDir, 0.5f * timeScale));
-    engine::Ref<engine::Transform> moved = t;
-    auto cleanup = [moved] {
-        if (engine::Transform* m = moved.Get()) {
-            m->SetLocalPosition(engine::Vector3::zero());
-            m->gameObject()->SetActive(false);
-        }
-    };
-    Finish(seq, scene, Ending::InputThenCallback, cleanup, std::move(callback));
+    Finish(seq, scene, Ending::InputThenCallback, ParkAtRest(t), std::move(callback));
 }
 
 void JoinEffect::Closed(BaseScene* scene, Callback callback) {

@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* kCloseKey = "CloseScene";
 
-std::shared_ptr<NavigationEffect> DefaultClose() { return std::make_shared<JoinEffect>(JoinEffectDir::Top); }
+std::shared_ptr<NavigationEffect> DefaultClose() {
+    return std::make_shared<JoinEffect>(JoinEffectDir::Top);
+}
 
 void SetInput(bool enabled) {
     if (engine::ui::EventSystem* es = ApplicationApp::currentEventSystem.Get()) es->SetEnabled(enabled);
@@ -146,7 +148,8 @@ void MySceneManager::Close(std::shared_ptr<NavigationEffect> effect, std::functi
     UpdateLayer(nullptr, false);
 }
 
-bool MySceneManager::Close(BaseScene* scene, std::shared_ptr<NavigationEffect> effect, std::function<void()>) {
+bool MySceneManager::Close(BaseScene* scene, std::shared_ptr<NavigationEffect> effect,
+                           std::function<void()>) {
     Prune();
     if (!scene) return false;
     auto it = std::find_if(scenes.begin(), scenes.end(), [scene](const auto& s) { return s.Get() == scene; });
@@ -202,9 +205,13 @@ std::vector<BaseScene*> MySceneManager::GetScenes() const {
     return out;
 }
 
-int MySceneManager::Count() const { return static_cast<int>(GetScenes().size()); }
+int MySceneManager::Count() const {
+    return static_cast<int>(GetScenes().size());
+}
 
-void MySceneManager::SetTopPopup(engine::ui::Canvas* canvas) { alwayTopCanvas = canvas; }
+void MySceneManager::SetTopPopup(engine::ui::Canvas* canvas) {
+    alwayTopCanvas = canvas;
+}
 
 void MySceneManager::UpdateLayer(BaseScene* sceneNewCall, bool isHighest) {
     const std::vector<std::string>& layers = engine::SortingLayers::Names();

@@ -32,19 +32,22 @@ public:
     }
     // Loads and opens a popup on top; none (and nothing changes) when the asset is missing.
     template <class T>
-    T* Popup(const std::string& path, std::shared_ptr<NavigationEffect> effect = nullptr, bool updateLayer = true,
-             bool highest = false) {
+    T* Popup(const std::string& path, std::shared_ptr<NavigationEffect> effect = nullptr,
+             bool updateLayer = true, bool highest = false) {
         engine::GameObject* go = Instantiate<T>(path);
-        return go ? static_cast<T*>(Popup(go, ComponentOf<T>(go), std::move(effect), updateLayer, highest)) : nullptr;
+        return go ? static_cast<T*>(Popup(go, ComponentOf<T>(go), std::move(effect), updateLayer, highest))
+                  : nullptr;
     }
 
     // The same by class name, for a scene whose class this code does not know.
     BaseScene* Navigation(const std::string& className, const std::string& path,
                           std::shared_ptr<NavigationEffect> effect = nullptr);
-    BaseScene* Navigation(engine::GameObject* sceneObject, BaseScene* scene, std::shared_ptr<NavigationEffect> effect);
-    BaseScene* Popup(engine::GameObject* sceneObject, BaseScene* scene, std::shared_ptr<NavigationEffect> effect,
-                     bool updateLayer, bool isHighest);
-    BaseScene* ShowNewScene(engine::GameObject* sceneObject, BaseScene* scene, std::shared_ptr<NavigationEffect> effect);
+    BaseScene* Navigation(engine::GameObject* sceneObject, BaseScene* scene,
+                          std::shared_ptr<NavigationEffect> effect);
+    BaseScene* Popup(engine::GameObject* sceneObject, BaseScene* scene,
+                     std::shared_ptr<NavigationEffect> effect, bool updateLayer, bool isHighest);
+    BaseScene* ShowNewScene(engine::GameObject* sceneObject, BaseScene* scene,
+                            std::shared_ptr<NavigationEffect> effect);
 
     // Closes the top scene; with one scene or none it does nothing (and never runs `callback`).
     void Close(std::shared_ptr<NavigationEffect> effect = nullptr, std::function<void()> callback = nullptr);

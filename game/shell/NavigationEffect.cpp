@@ -94,3 +94,13 @@ void NavigationEffect::Finish(const engine::tween::SequencePtr& sequence, BaseSc
         }
     });
 }
+
+NavigationEffect::Callback NavigationEffect::ParkAtRest(engine::Transform* transform) {
+    engine::Ref<engine::Transform> parked = transform;
+    return [parked] {
+        if (engine::Transform* t = parked.Get()) {
+            t->SetLocalPosition(engine::Vector3::zero());
+            t->gameObject()->SetActive(false);
+        }
+    };
+}

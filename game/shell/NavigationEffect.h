@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Transform.h"
 #include "engine/tween/SequenceTween.h"
 
 class BaseScene;
@@ -46,4 +47,7 @@ protected:
     // `ending` says. Nothing runs once the scene is gone.
     static void Finish(const engine::tween::SequencePtr& sequence, BaseScene* scene, Ending ending,
                        Callback cleanup, Callback callback);
+    // The clean-up of a slide's Hide: the transform back at its rest position and its object off,
+    // so a later Show starts cleanly.
+    static Callback ParkAtRest(engine::Transform* transform);
 };

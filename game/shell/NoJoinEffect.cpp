@@ -37,14 +37,7 @@ void NoJoinEffect::Hide(BaseScene* scene, Callback callback) {
     if (!seq) return;
     engine::Transform* t = scene->GetSceneEffectTransform();
     seq->Append(DOLocalMove(t, -currentDir, 0.5f * timeScale));
-    engine::Ref<engine::Transform> moved = t;
-    auto cleanup = [moved] {
-        if (engine::Transform* m = moved.Get()) {
-            m->SetLocalPosition(engine::Vector3::zero());
-            m->gameObject()->SetActive(false);
-        }
-    };
-    Finish(seq, scene, Ending::InputThenCallback, cleanup, std::move(callback));
+    Finish(seq, scene, Ending::InputThenCallback, ParkAtRest(t), std::move(callback));
 }
 
 void NoJoinEffect::Closed(BaseScene* scene, Callback callback) {

@@ -77,7 +77,14 @@ void DecodeUtf8(std::string_view s, Emit&& emit) {
     }
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void AppendUnit(std::string& out, uint16_t unit) {
+    out += static_cast<char>(unit & 0xFF);
+    out += static_cast<char>(unit >> 8);
+}
+
+}  // namespace
+
+void TextEncoding::AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -94,13 +101,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-void AppendUnit(std::string& out, uint16_t unit) {
-    out += static_cast<char>(unit & 0xFF);
-    out += static_cast<char>(unit >> 8);
-}
-
-}  // namespace
 
 std::string TextEncoding::ToBase64(std::string_view bytes) {
     std::string out;
@@ -158,7 +158,7 @@ std::optional<std::string> TextEncoding::FromBase64(std::string_view text) {
 std::string TextEncoding::RepairUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    DecodeUtf8(bytes, [&](char32_t cp) { AppendUtf8(out, cp); });
+    DecodeUtf8(bytes, [&](char32_t cp) { TextEncoding::AppendUtf8(out, cp); });
     return out;
 }
 
@@ -190,14 +190,15 @@ std::string TextEncoding::Utf16LEToUtf8(std::string_view bytes) {
         if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units) {
             const uint16_t low = unitAt(k + 1);
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u - 0xD800) << 10) | (low - 0xDC00)));
+                TextEncoding::AppendUtf8(
+                    out, 0x10000 + ((static_cast<char32_t>(u - 0xD800) << 10) | (low - 0xDC00)));
                 ++k;
                 continue;
             }
         }
-        AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? kReplacement : static_cast<char32_t>(u));
+        TextEncoding::AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? kReplacement : static_cast<char32_t>(u));
     }
-    if (bytes.size() % 2 != 0) AppendUtf8(out, kReplacement);
+    if (bytes.size() % 2 != 0) TextEncoding::AppendUtf8(out, kReplacement);
     return out;
 }
 

@@ -19,6 +19,9 @@ public:
     // Reads bytes as UTF-8 text: every ill-formed sequence becomes U+FFFD, so the result is always valid.
     static std::string RepairUtf8(std::string_view bytes);
 
+    // Appends one code point as UTF-8.
+    static void AppendUtf8(std::string& out, char32_t codePoint);
+
     // UTF-8 text to UTF-16LE bytes (ill-formed input becomes U+FFFD first).
     static std::string Utf8ToUtf16LE(std::string_view text);
     // UTF-16LE bytes to UTF-8 text; a lone surrogate or an odd trailing byte becomes U+FFFD.

@@ -22,7 +22,9 @@ void WellcomeScene::Start() {
     Signal();
 }
 
-void WellcomeScene::UnLoad() { Signal(); }
+void WellcomeScene::UnLoad() {
+    Signal();
+}
 
 void WellcomeScene::Signal() {
     if (showCompleted)
@@ -41,7 +43,8 @@ void WellcomeScene::Transfer() {
         out->AppendInterval(kFadeOut);
     out->AppendCallback([self] {
         if (!self) return;
-        if (!MySceneManager::Get().Navigation("SelectImageScene", kNextPath) && onNoSelectionScene) onNoSelectionScene();
+        if (!MySceneManager::Get().Navigation("SelectImageScene", kNextPath) && onNoSelectionScene)
+            onNoSelectionScene();
     });
 }
 
@@ -50,7 +53,7 @@ engine::Routine WellcomeScene::down(std::string address) {
     co_await request->SendWebRequest();
     if (request->result() == engine::WebRequestResult::Success)
         vantor::FileAsynUtility::SaveFile(engine::Paths::persistentDataPath(), "config.txt",
-                                         request->downloadHandler().text());
+                                          request->downloadHandler().text());
     else
         engine::Log::Info("cannot download  file " + address);
     Signal();

@@ -59,11 +59,13 @@ engine::GameObject* AdArt::Box(const char* name, engine::Transform* parent, engi
     return go;
 }
 
-void AdArt::TextLines(engine::Transform* parent, float anchorY, float inset, std::initializer_list<TextLine> lines) {
+void AdArt::TextLines(engine::Transform* parent, float anchorY, float inset,
+                      std::initializer_list<TextLine> lines) {
     for (const TextLine& line : lines) {
-        ui::Text* text = Label(line.name, parent, line.text, line.size, line.color, ui::TextAnchor::UpperCenter,
-                               line.bold);
-        Place(text->gameObject(), {0, anchorY}, {1, anchorY}, {0.5f, 1}, {0, line.top}, {-inset, line.height});
+        ui::Text* text = Label(line.name, parent, line.text, line.size, line.color,
+                               ui::TextAnchor::UpperCenter, line.bold);
+        Place(text->gameObject(), {0, anchorY}, {1, anchorY}, {0.5f, 1}, {0, line.top},
+              {-inset, line.height});
     }
 }
 

@@ -13,7 +13,7 @@ enum AdErrorCode : int {
     kInvalidRequest = 1,  // e.g. an ad unit the network does not know, or of another kind
     kNetworkError = 2,    // no network reachability
     kNoFill = 3,
-    kNotReady = 4,        // shown before it loaded, shown twice, or after it was destroyed
+    kNotReady = 4,  // shown before it loaded, shown twice, or after it was destroyed
     kShowFailed = 5,
 };
 

@@ -34,7 +34,8 @@ public:
     // Exactly one of the ad and the error is set.
     virtual void LoadInterstitial(const std::string& adUnitId, const AdRequest& request,
                                   InterstitialLoaded onLoaded) = 0;
-    virtual void LoadRewarded(const std::string& adUnitId, const AdRequest& request, RewardedLoaded onLoaded) = 0;
+    virtual void LoadRewarded(const std::string& adUnitId, const AdRequest& request,
+                              RewardedLoaded onLoaded) = 0;
 
     // Screen pixels a shown banner takes at the bottom of the screen; the game keeps its play
     // area above it. Changes are announced on the main thread.

@@ -29,9 +29,10 @@ AdvertiserPage* AdvertiserPage::Show(const AdCreative& c, std::function<void()> 
     AdArt::BrandMark(mark->transform(), c.mark, c.brandColor, AdArt::kPaper, 180);
 
     static const std::string kNote = "This is the advertiser's page. Close it to go back to the game.";
-    AdArt::TextLines(r, 1.f, 140, {{"Headline", c.headline, 64, true, AdArt::kInk, -920, 180},
-                                   {"Body", c.body, 42, false, AdArt::kMuted, -1120, 200},
-                                   {"Note", kNote, 34, false, AdArt::kMuted, -1400, 120}});
+    AdArt::TextLines(r, 1.f, 140,
+                     {{"Headline", c.headline, 64, true, AdArt::kInk, -920, 180},
+                      {"Body", c.body, 42, false, AdArt::kMuted, -1120, 200},
+                      {"Note", kNote, 34, false, AdArt::kMuted, -1400, 120}});
 
     auto* page = root->AddComponent<AdvertiserPage>();
     page->SetOnClosed(std::move(onClosed));

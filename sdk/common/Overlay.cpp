@@ -14,7 +14,9 @@ engine::Ref<engine::ui::Canvas>& Current() {
 }
 }  // namespace
 
-bool Overlay::Exists() { return static_cast<bool>(Current()); }
+bool Overlay::Exists() {
+    return static_cast<bool>(Current());
+}
 
 engine::ui::Canvas* Overlay::Canvas() {
     if (engine::ui::Canvas* c = Current().Get()) return c;

@@ -5,7 +5,9 @@
 namespace sdk {
 
 namespace {
-bool Later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+bool Later(const auto& a, const auto& b) {
+    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
 }  // namespace
 
 WorkerThread::WorkerThread(std::string name) : name_(std::move(name)) {
@@ -36,7 +38,9 @@ void WorkerThread::Post(std::function<void()> fn, double delaySeconds) {
     wake_.notify_all();
 }
 
-bool WorkerThread::IsCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
+bool WorkerThread::IsCurrent() const {
+    return std::this_thread::get_id() == thread_.get_id();
+}
 
 void WorkerThread::Flush() {
     std::unique_lock lock(mutex_);

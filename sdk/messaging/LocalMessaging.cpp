@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "sdk/common/ServiceText.h"
 #include "engine/storage/FileSystem.h"
+#include "sdk/common/ServiceText.h"
 
 namespace sdk::messaging {
 

@@ -12,10 +12,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "sdk/common/ServiceText.h"
 #include "engine/core/MainThread.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/FileSystem.h"
+#include "sdk/common/ServiceText.h"
 
 namespace sdk::remoteconfig {
 

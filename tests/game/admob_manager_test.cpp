@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/StorageTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -17,7 +18,6 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObject.h"
-#include "engine/StorageTestSupport.h"
 #include "game/services/AdmobManager.h"
 #include "sdk/ads/LocalAdsNetwork.h"
 #include "sdk/analytics/LocalAnalytics.h"
@@ -77,7 +77,8 @@ protected:
 
     void Make(sdk::ads::LocalAdsSettings settings = QuickSettings()) {
         analytics = std::make_shared<sdk::analytics::LocalAnalytics>(folder / "analytics.jsonl");
-        attribution = std::make_shared<sdk::attribution::LocalAttributionTracker>(folder / "attribution.jsonl");
+        attribution =
+            std::make_shared<sdk::attribution::LocalAttributionTracker>(folder / "attribution.jsonl");
         engine::GameObject* go = engine::GameObject::Create("AdmobManager");
         go->SetActive(false);
         ads = go->AddComponent<AdmobManager>();
@@ -96,7 +97,8 @@ protected:
     // Initialises and waits until one ad of each full-screen kind is loaded.
     void InitAndLoad() {
         ads->UpdateIDAds({}, {}, {});
-        ASSERT_TRUE(StepUntil([&] { return ads->interstitial && ads->rewardedAd; })) << "the ads never loaded";
+        ASSERT_TRUE(StepUntil([&] { return ads->interstitial && ads->rewardedAd; }))
+            << "the ads never loaded";
     }
 
     bool StepUntil(const std::function<bool()>& done, int frames = 900) {
@@ -178,16 +180,15 @@ TEST_P(ShowInterPaths, TheContinuationRunsExactlyOnce) {
     EXPECT_EQ(runs, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ShowInterPaths,
-    ::testing::Values(InterCase{"ShownAndClosed", 3, 1, 0, true, true},
-                      InterCase{"FromTheThirdPictureOn", 7, 1, 0, true, true},
-                      InterCase{"NotAllowedAtTwoPictures", 2, 1, 0, true, false},
-                      InterCase{"NotAllowedAtFirst", 0, 1, 0, true, false},
-                      InterCase{"FailsToShow", 3, 1, 1, true, false},
-                      InterCase{"NotReady", 3, 0, 0, true, false},
-                      InterCase{"NotInitialised", 3, 1, 0, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, ShowInterPaths,
+                         ::testing::Values(InterCase{"ShownAndClosed", 3, 1, 0, true, true},
+                                           InterCase{"FromTheThirdPictureOn", 7, 1, 0, true, true},
+                                           InterCase{"NotAllowedAtTwoPictures", 2, 1, 0, true, false},
+                                           InterCase{"NotAllowedAtFirst", 0, 1, 0, true, false},
+                                           InterCase{"FailsToShow", 3, 1, 1, true, false},
+                                           InterCase{"NotReady", 3, 0, 0, true, false},
+                                           InterCase{"NotInitialised", 3, 1, 0, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdmobManagerTest, TwoRequestsInOneFrameEachGetTheirContinuation) {
     Make();
@@ -300,8 +301,8 @@ TEST_F(AdmobManagerTest, RevenueIsReportedInUnitsAndMicroUnits) {
         EXPECT_DOUBLE_EQ(j["parameters"]["value"].get<double>(), 0.0025);
         EXPECT_EQ(j["parameters"]["currency"], "USD");
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Ad_Impression_Revenue", "Ad_Rev_3D", "Ad_Rev_7D", "Ad_Rev_14D",
-                                               "Ad_Rev_AllTime"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Ad_Impression_Revenue", "Ad_Rev_3D", "Ad_Rev_7D",
+                                               "Ad_Rev_14D", "Ad_Rev_AllTime"}));
     const auto reports = Lines("attribution.jsonl");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_DOUBLE_EQ(reports[0]["revenue"].get<double>(), 0.0025);

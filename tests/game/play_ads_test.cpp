@@ -85,7 +85,8 @@ TEST_F(PlayAdsTest, AHintWithNoneLeftPlaysAVideoThatBuysOne) {
     Press(scene->btnHint->gameObject());
     ASSERT_TRUE(StepUntil([] { return Page("RewardedPage") != nullptr; }));
     EXPECT_EQ(InPlace(), before) << "no hint is given for the asking";
-    ASSERT_TRUE(StepUntil([] { return HintBalance::Get() == 1; }, 60 * 3)) << "the watched video paid nothing";
+    ASSERT_TRUE(StepUntil([] { return HintBalance::Get() == 1; }, 60 * 3))
+        << "the watched video paid nothing";
     EXPECT_EQ(scene->hintTxt->text, "1");
     Press(Page("RewardedPage")->transform()->Find("Close")->gameObject());
     EXPECT_EQ(Page("RewardedPage"), nullptr);

@@ -124,9 +124,10 @@ private:
 };
 
 inline std::string Response(int code, const std::string& reason, const std::string& body,
-                     const std::string& extraHeaders = "") {
-    return "HTTP/1.1 " + std::to_string(code) + " " + reason + "\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n" + extraHeaders + "Connection: close\r\n\r\n" + body;
+                            const std::string& extraHeaders = "") {
+    return "HTTP/1.1 " + std::to_string(code) + " " + reason +
+           "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extraHeaders +
+           "Connection: close\r\n\r\n" + body;
 }
 
 inline TinyServer::Handler Always(std::string bytes, bool holdOpen = false) {
