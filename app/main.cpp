@@ -203,6 +203,9 @@ int Run(const CommandLine& cli) {
         vantor::PlatformUtility::SetQuitHandler(nullptr);
     }  // the world's teardown gives every object its OnDisable and OnDestroy
     OnlineServices::Uninstall();
+    // The game's flow saved the record on its way out; a board opened straight with --play has no
+    // application to do it.
+    PlayerDataStore::Save();
     PlayerPrefs::Save();
     PlayerPrefs::Close();
     Audio::Shutdown();
