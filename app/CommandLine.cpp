@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "game/geometry/PieceSizes.h"
+
 namespace {
 
 bool ParseInt(const std::string& s, int& out) {
@@ -149,10 +151,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--play") {
             if (!value(out.play) || out.play.empty()) return "--play needs a picture name (e.g. 1_1)";
         } else if (a == "--pieces") {
-            bool known = false;
-            if (value(v) && ParseInt(v, out.pieces))
-                for (int n : kPieceCounts) known = known || n == out.pieces;
-            if (!known) return "--pieces needs one of 36, 64, 100, 144, 225, 400";
+            if (!value(v) || !ParseInt(v, out.pieces) || PieceSizes::IndexOfPieces(out.pieces) < 0)
+                return "--pieces needs one of 36, 64, 100, 144, 225, 400";
             out.piecesGiven = true;
         } else if (a == "--rotate") {
             out.rotate = true;

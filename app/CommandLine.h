@@ -54,7 +54,6 @@ struct CommandLine {
         int playedCount = -1;               // sets the completed-pictures count the ads follow
     } services;
 
-    static constexpr int kPieceCounts[6] = {36, 64, 100, 144, 225, 400};
 
     // Fills `out` from argv; on a bad or unknown argument returns the message to show with the usage.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

@@ -31,6 +31,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/geometry/PieceSizes.h"
 #include "game/geometry/Tile.h"
 #include "game/play/CameraMovement.h"
 #include "game/play/GameplayController.h"
@@ -126,7 +127,7 @@ size_t FreeCopies(int sizeIndex) {
 }
 
 int PiecesAt(int sizeIndex) {
-    return GameplayController::kPiecesPerBoard[static_cast<size_t>(sizeIndex)];
+    return PieceSizes::At(sizeIndex).pieces;
 }
 
 // Sounds started so far and still playing on the silent device: a drop that matches a neighbour

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/geometry/PieceSizes.h"
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
@@ -33,9 +34,9 @@ public:
     enum class PosNegType { POS = 0, NEG = 1, NONE = 2 };
 
     // Piece edge length in picture pixels, per size index.
-    static constexpr std::array<int, 6> size{200, 150, 120, 100, 80, 60};
+    static constexpr std::array<int, 6> size = PieceSizes::Column(&PieceSize::tileSize);
     // The picture's edge length; the board is always BGSize x BGSize picture pixels.
-    static constexpr int BGSize = 1200;
+    static constexpr int BGSize = PieceSizes::kBoardSize;
     static constexpr int Padding = 0;
     static constexpr engine::Color TransparentColor{0, 0, 0, 0};
     // The edge template sampled for the board, in steps of this parameter.

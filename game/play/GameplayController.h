@@ -27,7 +27,6 @@ class TileMovementUI;
 // Exactly one is open at a time; pieces and tray entries call back into `instance`.
 class GameplayController : public engine::Behaviour {
 public:
-    static constexpr std::array<int, 6> kPiecesPerBoard{36, 64, 100, 144, 225, 400};
     // Heights of the tray panel in the single-row and expanded views.
     static constexpr float kTrayHeight = 389.f;
     static constexpr float kTrayHeightExpanded = 1000.f;

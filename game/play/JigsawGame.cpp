@@ -1,5 +1,6 @@
 #include "game/play/JigsawGame.h"
 
+#include "game/geometry/PieceSizes.h"
 #include "game/services/AdmobManager.h"
 #include <algorithm>
 
@@ -284,10 +285,9 @@ void JigsawGame::setInDock() {
 }
 
 void JigsawGame::addCoint(int value) {
-    static constexpr int kPayout[6] = {5, 10, 15, 25, 40, 75};
-    const int k = std::clamp(ResourceManager::curTileSizeIndex, 0, 5);
+    const int k = std::clamp(ResourceManager::curTileSizeIndex, 0, PieceSizes::kCount - 1);
     ResourceManager* rm = ResourceManager::Get();
-    rm->playerData().addCoint(value * kPayout[k]);
+    rm->playerData().addCoint(value * PieceSizes::At(k).payout);
     vantor::AudioUtility::GetSound()->Play(vantor::SoundPaths::kCoinCollect);
 }
 

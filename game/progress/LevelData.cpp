@@ -5,11 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "game/catalog/JsonFields.h"
+#include "game/geometry/PieceSizes.h"
 
 namespace {
-constexpr std::int32_t kBoardUnits = 1200;
-constexpr std::int32_t kPieceEdges[] = {200, 150, 120, 100, 80, 60};
-constexpr std::int32_t kSizeCount = static_cast<std::int32_t>(std::size(kPieceEdges));
+constexpr std::int32_t kSizeCount = PieceSizes::kCount;
 }  // namespace
 
 float LevelData::getPercent() const {
@@ -24,7 +23,7 @@ std::int32_t LevelData::PiecesPerSide(std::int32_t sizeIndex) {
             engine::Format("Piece-size index {0} is outside 0-{1}", sizeIndex, kSizeCount - 1));
         sizeIndex = std::clamp(sizeIndex, 0, kSizeCount - 1);
     }
-    return kBoardUnits / kPieceEdges[sizeIndex];
+    return PieceSizes::At(sizeIndex).perSide;
 }
 
 template <class Json>

@@ -314,9 +314,7 @@ bool PlayScene::HasPicture(const std::string& fileName) {
 }
 
 int PlayScene::SizeIndexOfPieces(int pieces) {
-    for (size_t i = 0; i < GameplayController::kPiecesPerBoard.size(); ++i)
-        if (GameplayController::kPiecesPerBoard[i] == pieces) return static_cast<int>(i);
-    return -1;
+    return PieceSizes::IndexOfPieces(pieces);
 }
 
 void PlayScene::Build() {
@@ -463,7 +461,7 @@ void PlayScene::Build() {
     keys->expand = expand;
     if (o.autoplay) sceneObj->AddComponent<SelfPlay>()->scene = scene;
     engine::Log::Info("play: " + o.fileName + " in " +
-                      std::to_string(GameplayController::kPiecesPerBoard[static_cast<size_t>(ResourceManager::curTileSizeIndex)]) +
+                      std::to_string(PieceSizes::At(ResourceManager::curTileSizeIndex).pieces) +
                       " pieces" + (o.rotate ? ", rotation on" : "") + (o.multiselect ? ", multi-select on" : ""));
 }
 
