@@ -126,7 +126,7 @@ void JigsawGame::OnFinishedLoading() {
     vantor::CameraMovement::SetCameraPanning(true);
 
     FetchCurLevel();
-    if (curLevel->getPercent() >= 1.f) curLevel->tiledInPlace.clear();
+    if (curLevel->getPercent() >= 1.f) ResourceManager::Get()->playerData().resetLevel(*curLevel);
     // A copy: putting a piece in place appends to the record's list.
     const std::vector<std::string> saved = curLevel->tiledInPlace;
     for (TileMovement* tm : Pieces()) {
@@ -176,9 +176,7 @@ engine::Routine JigsawGame::Timer() {
 
 void JigsawGame::OnTileOnPlace(TileMovement* tm) {
     FetchCurLevel();
-    const std::string& name = tm->gameObject()->name;
-    auto& list = curLevel->tiledInPlace;
-    if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+    ResourceManager::Get()->playerData().placePiece(*curLevel, tm->gameObject()->name);
 
     JigsawGameData& data = *JigsawGameData::Instance();
     data.mTotalTilesInCorrectPosition += 1;

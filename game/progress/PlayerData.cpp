@@ -76,3 +76,22 @@ std::optional<PlayerData> PlayerData::FromJson(std::string_view text, bool* whol
     if (whole) *whole = all;
     return record;
 }
+
+void PlayerData::placePiece(LevelData& level, const std::string& pieceName) {
+    auto& placed = level.tiledInPlace;
+    if (std::find(placed.begin(), placed.end(), pieceName) != placed.end()) return;
+    placed.push_back(pieceName);
+    PlayerDataStore::NoteChange(this);
+}
+
+void PlayerData::resetLevel(LevelData& level) {
+    if (level.tiledInPlace.empty()) return;
+    level.tiledInPlace.clear();
+    PlayerDataStore::NoteChange(this);
+}
+
+void PlayerData::unlockCollection(const std::string& type) {
+    if (std::find(CollectionUnlocked.begin(), CollectionUnlocked.end(), type) != CollectionUnlocked.end()) return;
+    CollectionUnlocked.push_back(type);
+    PlayerDataStore::NoteChange(this);
+}

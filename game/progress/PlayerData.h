@@ -47,6 +47,12 @@ public:
     LevelData* getLevel(const ImageData& imgData, const std::string& url, std::int32_t size, bool add);
     // The entry of the picture being played at the current piece-size index, made when needed.
     LevelData& getCurLevel(const ImageData& imgData);
+    // A piece of `level` (an entry of this record) put in place, by its object's name; once.
+    void placePiece(LevelData& level, const std::string& pieceName);
+    // `level` played again from the start: no piece in place.
+    void resetLevel(LevelData& level);
+    // The collection of picture type `type` bought; once.
+    void unlockCollection(const std::string& type);
     // `size` is not used: a completion counts for the picture.
     void onLevelCompleted(const std::string& url, std::int32_t size);
     bool isImageCompleted(const std::string& imgUrl) const;

@@ -12,32 +12,8 @@ using engine::PlayerPrefs;
 
 namespace {
 
-// What direct edits of the record change: enough to notice a coin change, a piece placed, a level,
-// a completion or a collection added, without writing the record out every frame.
-struct Summary {
-    std::int32_t coin = 0;
-    std::int32_t hintCount = 0;
-    size_t levels = 0;
-    size_t piecesInPlace = 0;
-    size_t completed = 0;
-    size_t collections = 0;
-    friend bool operator==(const Summary&, const Summary&) = default;
-};
-
-Summary Summarize(const PlayerData& record) {
-    Summary s{record.coin,
-              record.hintCount,
-              record.levelData.size(),
-              0,
-              record.levelCompleted.size(),
-              record.CollectionUnlocked.size()};
-    for (const LevelData& level : record.levelData) s.piecesInPlace += level.tiledInPlace.size();
-    return s;
-}
-
 struct State {
     std::unique_ptr<PlayerData> held;
-    Summary lastSummary;
     // The text the key holds as far as this store knows, so an unchanged record is not rewritten.
     std::string lastWritten;
     bool dirty = false;
@@ -58,7 +34,6 @@ void Write(State& s, std::string text) {
     Log::Debug("save => " + text);
     PlayerPrefs::SetString(PlayerDataStore::kKey, text);
     s.lastWritten = std::move(text);
-    s.lastSummary = Summarize(*s.held);
     s.dirty = false;
 }
 
@@ -76,8 +51,7 @@ void Load(State& s) {
         PlayerPrefs::HasKey(PlayerDataStore::kKey) ? PlayerPrefs::GetString(PlayerDataStore::kKey) : "";
     if (text.empty()) {
         s.held = std::make_unique<PlayerData>();
-        s.lastSummary = Summarize(*s.held);
-        s.lastWritten.clear();
+            s.lastWritten.clear();
         return;
     }
     Log::Debug(text);
@@ -100,7 +74,6 @@ void Load(State& s) {
         Write(s, s.held->ToJson());
         return;
     }
-    s.lastSummary = Summarize(*s.held);
     s.lastWritten = std::move(text);
 }
 
@@ -133,20 +106,11 @@ void PlayerDataStore::NoteChange(const PlayerData* record) {
     if (record && record == state().held.get()) MarkDirty();
 }
 
-bool PlayerDataStore::IsDirty() {
-    State& s = state();
-    return s.dirty || (s.held && Summarize(*s.held) != s.lastSummary);
-}
+bool PlayerDataStore::IsDirty() { return state().dirty; }
 
 void PlayerDataStore::Tick() {
     State& s = state();
-    if (!s.held) return;
-    Summary now = Summarize(*s.held);
-    if (now != s.lastSummary) {
-        s.lastSummary = now;
-        MarkDirty();
-    }
-    if (!s.dirty) return;
+    if (!s.held || !s.dirty) return;
     double t = Now();
     // A new world starts its clock again; the change is then counted from here.
     if (t < s.dirtySince) s.dirtySince = t;
@@ -164,6 +128,5 @@ void PlayerDataStore::Unload() {
     State& s = state();
     s.held.reset();
     s.dirty = false;
-    s.lastSummary = {};
     s.lastWritten.clear();
 }

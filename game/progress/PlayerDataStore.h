@@ -9,9 +9,10 @@
 //
 // The record is loaded the first time it is asked for and saved at pause and quit (Save). So that a
 // killed process does not lose the play since the last pause, it is also written soon after every
-// change: changes mark it dirty (the record's own operations do, and Tick notices the fields callers
-// change directly), and Tick, run after every frame, writes it and saves the store once the first
-// unsaved change is `flushDelay` old. Changes in between are batched into that one write.
+// change: the record's operations (coins added, a piece placed, a level started again, a picture
+// completed) mark it dirty, and Tick, run after every frame, writes it and saves the store once the
+// first unsaved change is `flushDelay` old. Changes in between are batched into that one write.
+// Change the record only through its operations: a field edited directly is not noticed.
 //
 // A stored text that cannot be read is kept aside under "settingkia.corrupt-<unix time>" and a fresh
 // record starts, with an error in the log; one read only in part is kept aside the same way, with a

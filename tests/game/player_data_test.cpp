@@ -341,7 +341,7 @@ TEST_F(ProgressTest, AChangeReachesTheDiskWithinTheFlushWindowAndNotBefore) {
     EXPECT_NE(OnDisk("settingkia").find("\"coin\":105"), std::string::npos);
 }
 
-TEST_F(ProgressTest, DirectEditsOfTheRecordAreSavedToo) {
+TEST_F(ProgressTest, EveryOperationOnTheRecordIsSaved) {
     FlushEveryFrame();
     PlayerData& record = PlayerDataStore::Get();
     PlayPicture("local/1_1", 0);
@@ -353,15 +353,18 @@ TEST_F(ProgressTest, DirectEditsOfTheRecordAreSavedToo) {
         const char* what;
         std::function<void()> apply;
     } edits[] = {
-        {"coins", [&] { record.coin += 7; }},
-        {"piece placed", [&] { level.tiledInPlace.push_back("TileGameObj_2_3"); }},
-        {"board restarted", [&] { level.tiledInPlace.clear(); }},
-        {"collection", [&] { record.CollectionUnlocked.push_back("21"); }},
-        {"completion", [&] { record.levelCompleted.push_back("local/1_1"); }},
+        {"coins", [&] { record.addCoint(7); }},
+        {"piece placed", [&] { record.placePiece(level, "TileGameObj_2_3"); }},
+        {"board restarted", [&] { record.resetLevel(level); }},
+        {"collection", [&] { record.unlockCollection("21"); }},
+        {"completion", [&] { record.onLevelCompleted("local/1_1", 0); }},
     };
     for (const auto& edit : edits) {
         SCOPED_TRACE(edit.what);
+        const std::string before = record.ToJson();
         edit.apply();
+        ASSERT_NE(record.ToJson(), before) << "the operation changed nothing";
+        EXPECT_TRUE(PlayerDataStore::IsDirty());
         Step(40);
         EXPECT_EQ(OnDisk("settingkia"), record.ToJson());
     }
@@ -468,8 +471,7 @@ Ack StateOf(PlayerData& record, const ImageData& picture) {
                 record.addCoint(1);
             } else {
                 LevelData& level = record.getCurLevel(picture);
-                level.tiledInPlace.push_back("TileGameObj_" + std::to_string(level.tiledInPlace.size()) +
-                                             "_0");
+                record.placePiece(level, "TileGameObj_" + std::to_string(level.tiledInPlace.size()) + "_0");
             }
             pending.emplace_back(stepped, StateOf(record, picture));
         }
