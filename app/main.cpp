@@ -31,6 +31,7 @@
 #include "game/scenes/UiGalleryScene.h"
 #include "game/shell/ApplicationApp.h"
 #include "game/shell/WellcomeScene.h"
+#include "game/play/GameplayController.h"
 #include "game/services/Deployment.h"
 #include "game/services/OnlineServices.h"
 #include "sdk/LocalServices.h"
@@ -129,8 +130,10 @@ int Run(const CommandLine& cli) {
     PlayScene::Register();
     StartScenes::Register();
     ApplicationApp::skipIntro = cli.skipIntro;
-    // Until the picture selection exists, the flow goes on to a board of the first picture.
-    WellcomeScene::onNoSelectionScene = [] { World::Current().LoadScene(PlayScene::kSceneName); };
+    // Until the picture selection exists, the flow goes on to a board (the chosen next picture,
+    // else the catalog's first).
+    WellcomeScene::onNoSelectionScene = PlayScene::OpenNextOrFirst;
+    GameplayController::onNoSelectionScene = PlayScene::OpenNextOrFirst;
     std::string scene = cli.scene.empty() ? StartScenes::kFirstScene : cli.scene;
     if (!cli.play.empty()) {
         if (!PlayScene::HasPicture(cli.play)) {
@@ -138,12 +141,14 @@ int Run(const CommandLine& cli) {
                          cli.play.c_str(), Paths::dataPath().c_str(), Paths::dataPath().c_str());
             return 2;
         }
-        scene = PlayScene::kSceneName;
-        PlayScene::options.fileName = cli.play;
-        PlayScene::options.sizeIndex = PlayScene::SizeIndexOfPieces(cli.pieces);
-        PlayScene::options.rotate = cli.rotate;
-        PlayScene::options.multiselect = cli.multiselect;
-        PlayScene::options.autoplay = cli.autoplay;
+        PlayOptions options;
+        options.fileName = cli.play;
+        options.sizeIndex = PlayScene::SizeIndexOfPieces(cli.pieces);
+        options.rotate = cli.rotate;
+        options.multiselect = cli.multiselect;
+        options.autoplay = cli.autoplay;
+        // The game's own flow, opening this board through the scene manager instead of the logo.
+        ApplicationApp::firstScene = [options] { PlayScene::Open(options); };
     }
     int frames = cli.frames >= 0 ? cli.frames : (cli.headless ? 600 : -1);
     {

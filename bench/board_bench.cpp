@@ -32,6 +32,9 @@
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/geometry/PieceSizes.h"
+#include "game/scenes/StartScenes.h"
+#include "game/shell/MySceneManager.h"
+#include "engine/ui/EventSystem.h"
 #include "game/geometry/Tile.h"
 #include "game/play/CameraMovement.h"
 #include "game/play/GameplayController.h"
@@ -171,6 +174,8 @@ public:
         Paths::SetPersistentDataPath(userDir);
         PlayerPrefs::Open(userDir);
         PlayScene::Register();
+        StartScenes::Register();
+        World::RegisterScene("bench-empty", [](World&) {});
         vantor::CameraMovement::SetCameraPanning(true);
         TileMovement::SetTileMovementEnabled(true);
         Menu::Enabled = true;
@@ -208,8 +213,14 @@ public:
     // still holds) and steps it to just before the board would be built.
     Game Open(int sizeIndex) {
         Input::Reset();
-        PlayScene::options = {kPicture, sizeIndex, false, false, false};
-        world.LoadScene(PlayScene::kSceneName);
+        world.LoadScene("bench-empty");
+        MySceneManager::Get().Reset();
+        if (!engine::ui::EventSystem::current()) {
+            GameObject* es = GameObject::Create("EventSystem");
+            es->AddComponent<engine::ui::EventSystem>();
+            DontDestroyOnLoad(es);
+        }
+        PlayScene::Open({kPicture, sizeIndex, false, false, false});
         rssSceneBuiltMb = RssMb();
         Game g{GameplayController::instance.Get(), nullptr};
         if (!g.scene) return g;

@@ -17,27 +17,76 @@
 #include "game/services/AdmobManager.h"
 #include "game/services/GameRemote.h"
 #include "game/shell/EventDispatcher.h"
+#include "game/shell/ApplicationApp.h"
+#include "game/shell/MySceneManager.h"
+#include "game/services/OnlineServices.h"
+#include "game/geometry/PieceSizes.h"
+#include "engine/core/Random.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
+#include "engine/storage/Resources.h"
+#include "sdk/content/ContentLoader.h"
+#include <cmath>
 
 namespace ui = engine::ui;
 using namespace engine::tween;
 
 void GameplayController::Awake() {
+    BaseScene::Awake();
     instance = this;
     ResourceManager::Get()->themeID = engine::PlayerPrefs::GetInt("themID", 0);
 }
 
 void GameplayController::OnDestroy() {
+    // The thumbnails this scene asked for are its own to give back.
+    if (const auto& content = OnlineServices::services().content) {
+        content->Release(thumbnailHandle1_);
+        content->Release(thumbnailHandle2_);
+    }
+    thumbnailHandle1_ = thumbnailHandle2_ = 0;
+    BaseScene::OnDestroy();
     if (instance.Get() == this) instance.Reset();
 }
 
 void GameplayController::Start() {
+    const int pieces = PieceSizes::At(std::clamp(ResourceManager::curTileSizeIndex, 0, PieceSizes::kCount - 1)).pieces;
+    LogEvent("picture_start");
+    LogEvent("pieces_count_" + std::to_string(pieces));
+    ResourceManager::Get()->nextImg.reset();
+    for (ui::Button* b : {btnNext1.Get(), btnNext2.Get()})
+        if (b) b->gameObject()->SetActive(false);
+    BindButtons();
+    Invoke("prepareGame", prepareDelay, [this] { prepareGame(); });
+    if (ui::Image* view = imgView.Get()) {
+        view->sprite = ResourceManager::Get()->curImage;
+        view->material = ResourceManager::Get()->isMystery ? mysteryMat : nullptr;
+    }
+    changeView(false, false);
+    UpdateHint();
+}
+
+void GameplayController::BindButtons() {
+    if (ui::Button* b = claimbtn.Get()) b->onClick.AddListener(this, [this] { ClaimCoin(1); });
+    if (ui::Button* b = claimx3btn.Get()) b->onClick.AddListener(this, [this] { ClaimCoin(3); });
+    if (ui::Button* b = btnNext1.Get())
+        b->onClick.AddListener(this, [this] {
+            ResourceManager::Get()->nextImg = img1;
+            showMorePuzzle();
+        });
+    if (ui::Button* b = btnNext2.Get())
+        b->onClick.AddListener(this, [this] {
+            ResourceManager::Get()->nextImg = img2;
+            showMorePuzzle();
+        });
     if (ui::ScrollRect* sr = scrollRect.Get())
         sr->onValueChanged.AddListener(this, [this](engine::Vector2) {
             vantor::EventDispatcherExtension::PostEvent(this, vantor::EventID::overSize);
         });
-    Invoke("prepareGame", prepareDelay, [this] { prepareGame(); });
-    changeView(false, false);
-    UpdateHint();
+}
+
+void GameplayController::setNextGameData(const ImageData& first, const ImageData& second) {
+    img1 = first;
+    img2 = second;
 }
 
 void GameplayController::prepareGame() {
@@ -242,9 +291,148 @@ void GameplayController::SlideInNextGame(float timeAnim) {
     if (ui::RectTransform* panel = nextGame.Get()) {
         panel->gameObject()->SetActive(true);
         panel->SetAnchoredPositionY(-panel->rect().height);
-        DOAnchorPosY(panel, 100.f, timeAnim)->SetEase(Ease::Linear);
+        engine::Ref<GameplayController> self = this;
+        DOAnchorPosY(panel, 100.f, timeAnim)->SetEase(Ease::Linear)->OnComplete([self] {
+            if (GameplayController* scene = self.Get()) scene->ShowWinPopup();
+        });
+    } else {
+        ShowWinPopup();
     }
     if (ui::Button* b = btnBack.Get()) b->gameObject()->SetActive(false);
     if (Menu* m = menu.Get()) m->gameObject()->SetActive(false);
+    LoadThumbnail(btnNext1.Get(), img1, thumbnailHandle1_);
+    LoadThumbnail(btnNext2.Get(), img2, thumbnailHandle2_);
     onShowNextGame.Invoke();
+}
+
+void GameplayController::ShowWinPopup() {
+    const int k = std::clamp(ResourceManager::curTileSizeIndex, 0, PieceSizes::kCount - 1);
+    if (ui::Text* t = coinClaimTxt.Get()) t->text = "+" + std::to_string(PieceSizes::At(k).payout);
+    if (ui::Text* t = coinBalance.Get()) t->text = std::to_string(ResourceManager::Get()->playerData().coin);
+    claimed_ = false;
+    SetClaimButtonsInteractable(true);
+    if (engine::GameObject* popup = winPopup.Get()) popup->SetActive(true);
+}
+
+void GameplayController::LoadThumbnail(ui::Button* button, const ImageData& picture, std::uint64_t& handle) {
+    if (!button || picture.fileName.empty()) return;
+    ui::Image* image = dynamic_cast<ui::Image*>(button->targetGraphic.Get());
+    const auto& content = OnlineServices::services().content;
+    const bool online = !(ApplicationApp::Instance && ApplicationApp::Instance->cantLoadServer);
+    if (online && !picture.isFileLocal && content) {
+        engine::Ref<ui::Button> target = button;
+        engine::Ref<ui::Image> targetImage = image;
+        handle = content->LoadSprite(picture.fileName,
+                                     [target, targetImage](std::uint64_t, std::shared_ptr<engine::Sprite> sprite) {
+                                         if (!sprite || !target) return;
+                                         if (ui::Image* img = targetImage.Get()) img->sprite = std::move(sprite);
+                                         target->gameObject()->SetActive(true);
+                                     });
+        return;
+    }
+    if (auto tex = engine::Resources::Load<engine::Texture2D>("Sprites/" + picture.fileName)) {
+        if (image)
+            image->sprite = engine::Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())},
+                                                   {0.5f, 0.5f}, 1.f);
+    }
+    button->gameObject()->SetActive(true);
+}
+
+void GameplayController::SetClaimButtonsInteractable(bool interactable) {
+    for (ui::Button* b : {claimbtn.Get(), claimx3btn.Get()})
+        if (b) b->interactable = interactable;
+}
+
+void GameplayController::ClaimCoin(int times) {
+    vantor::AudioUtility::GetSound()->Play(vantor::SoundPaths::kButton);
+    if (claimed_) return;
+    engine::Ref<GameplayController> self = this;
+    auto credit = [self, times] {
+        GameplayController* scene = self.Get();
+        if (!scene || scene->claimed_) return;
+        scene->claimed_ = true;
+        scene->FlyCoins();
+        if (JigsawGame* game = scene->jigsaw.Get()) game->addCoint(times);
+        if (ui::Text* t = scene->coinBalance.Get()) t->text = std::to_string(ResourceManager::Get()->playerData().coin);
+        scene->SetClaimButtonsInteractable(false);
+        scene->StartRoutine(scene->HideWinPopupAfter(2.f));
+    };
+    if (times == 1) {
+        credit();
+        return;
+    }
+    // Only a watched video triples the payout; with none, both buttons stay as they are.
+    if (AdmobManager* ads = AdmobManager::Instance.Get()) ads->ShowReward([credit](bool) { credit(); });
+}
+
+engine::Routine GameplayController::HideWinPopupAfter(float seconds) {
+    co_await engine::WaitForSeconds(seconds);
+    if (engine::GameObject* popup = winPopup.Get()) popup->SetActive(false);
+}
+
+void GameplayController::FlyCoins() {
+    engine::Prefab* prefab = coinTemplate.get();
+    ui::RectTransform* layer = coinLayer.Get();
+    ui::RectTransform* target = coinTarget.Get();
+    if (!prefab || !layer || !target) return;
+    const int count = engine::Random::Range(3, 5);
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* coin = engine::Instantiate(prefab, layer->transform());
+        if (!coin) return;
+        auto* rt = dynamic_cast<ui::RectTransform*>(coin->transform());
+        if (!rt) return;
+        // A uniformly random point of the disc of radius 60 around the layer's origin.
+        const float r = 60.f * std::sqrt(engine::Random::Range(0.f, 1.f));
+        const float a = engine::Random::Range(0.f, 6.2831853f);
+        rt->SetAnchoredPosition({r * std::cos(a), r * std::sin(a)});
+        coin->transform()->SetLocalScale({0, 0, 1});
+        engine::Ref<engine::GameObject> flying = coin;
+        auto seq = Sequence();
+        seq->Append(DOScale(coin->transform(), 1.f, 0.25f));
+        seq->AppendInterval(engine::Random::Range(0.15f, 0.3f));
+        seq->Append(DOMove(coin->transform(), target->transform()->position(), engine::Random::Range(0.35f, 0.6f)));
+        seq->AppendCallback([flying] {
+            if (engine::GameObject* go = flying.Get()) engine::Destroy(go);
+        });
+    }
+}
+
+void GameplayController::showMorePuzzle() {
+    // The next board reuses this one's pieces.
+    if (JigsawGame* game = jigsaw.Get()) game->ReturnPiecesToPools();
+    if (!MySceneManager::Get().Navigation("SelectImageScene", "Scenes/SelectImageScene") && onNoSelectionScene)
+        onNoSelectionScene();
+}
+
+void GameplayController::backToLib() {
+    engine::Ref<GameplayController> self = this;
+    auto leave = [self] {
+        if (GameplayController* scene = self.Get()) scene->showMorePuzzle();
+    };
+    if (AdmobManager* ads = AdmobManager::Instance.Get())
+        ads->ShowInter(leave);
+    else
+        leave();
+}
+
+void GameplayController::changeBG() {
+    if (engine::GameObject* node = themNode.Get()) node->SetActive(true);
+}
+
+void GameplayController::closeSelectThem() {
+    if (engine::GameObject* node = themNode.Get()) node->SetActive(false);
+}
+
+void GameplayController::OnSelectTheme(int themeID) {
+    auto mark = [this](int index, bool on) {
+        if (index < 0 || index >= static_cast<int>(lstThemBtn.size())) return;
+        engine::GameObject* button = lstThemBtn[static_cast<size_t>(index)].Get();
+        if (button && button->transform()->childCount() > 1) button->transform()->GetChild(1)->gameObject()->SetActive(on);
+    };
+    ResourceManager* rm = ResourceManager::Get();
+    mark(rm->themeID, false);
+    mark(themeID, true);
+    rm->themeID = themeID;
+    timeChangeEvent.Invoke();
+    engine::PlayerPrefs::SetInt("themID", themeID);
 }

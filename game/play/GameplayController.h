@@ -3,29 +3,39 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <functional>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
+#include <cstdint>
+#include <optional>
+
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/catalog/ImageData.h"
 #include "game/geometry/Tile.h"
 #include "game/play/PeiceData.h"
+#include "game/play/ThemeConfig.h"
+#include "game/shell/BaseScene.h"
 
 class JigsawGame;
 class Menu;
 class TileMovement;
 class TileMovementUI;
 
-// The scene one picture is played in: it starts the jigsaw controller, owns the tray with its two
-// containers, the border-pieces view, the preview and the hints, and the end of the game.
-// Exactly one is open at a time; pieces and tray entries call back into `instance`.
-class GameplayController : public engine::Behaviour {
+// The scene one picture is played in ("Scenes/GameplayController"): it starts the jigsaw
+// controller, owns the tray with its two containers, the border-pieces view, the preview, the
+// hints and the themes, and the end of the game: the interstitial, the next-game panel with two
+// suggested pictures and the coin claim. Exactly one is open at a time; pieces and tray entries
+// call back into `instance`.
+class GameplayController : public BaseScene {
 public:
     // Heights of the tray panel in the single-row and expanded views.
     static constexpr float kTrayHeight = 389.f;
@@ -52,6 +62,29 @@ public:
     engine::Ref<engine::GameObject> cornorDoneEff;
     engine::Ref<engine::ui::Image> fadeEff;
     std::vector<PeiceData> peiceConfig;
+    engine::Ref<engine::GameObject> winPopup;
+    engine::Ref<engine::ui::Button> claimbtn;
+    engine::Ref<engine::ui::Button> claimx3btn;
+    engine::Ref<engine::ui::Text> coinClaimTxt;
+    engine::Ref<engine::ui::Button> btnMorePuzzle;
+    engine::Ref<engine::ui::Button> btnChangeBG;
+    engine::Ref<engine::ui::Button> btnNext1;
+    engine::Ref<engine::ui::Button> btnNext2;
+    engine::Ref<engine::ui::Image> imgView;
+    std::shared_ptr<engine::Material> mysteryMat;
+    engine::Ref<engine::GameObject> themNode;
+    std::vector<engine::Ref<engine::GameObject>> lstThemBtn;
+    std::vector<ThemeConfig> themeConfig;
+    // The flying coins: one coin's template, the layer they fly in, where they land.
+    std::shared_ptr<engine::Prefab> coinTemplate;
+    engine::Ref<engine::ui::RectTransform> coinLayer;
+    engine::Ref<engine::ui::RectTransform> coinTarget;
+    engine::Ref<engine::ui::Text> coinBalance;
+
+    // Raised when the theme changes; themed elements follow it.
+    engine::Event<> timeChangeEvent;
+    // The two suggested next pictures.
+    ImageData img1, img2;
 
     // Board pieces in the order the board made them (column by column).
     std::vector<std::shared_ptr<Puzzle::Tile>> listTileInMap;
@@ -74,6 +107,14 @@ public:
     std::vector<engine::Ref<TileMovement>> getConnectedTile(TileMovement* tile);
     void addConnectedTile(TileMovement*, TileMovement*) {}
 
+    void setNextGameData(const ImageData& first, const ImageData& second);
+    void ClaimCoin(int times);
+    void showMorePuzzle();
+    void backToLib();
+    void changeBG();
+    void closeSelectThem();
+    void OnSelectTheme(int themeID);
+
     void CheckCornor();
     void PrepareToWin();
     void onGameConpleted(float timeAnim);
@@ -91,7 +132,19 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // Where showMorePuzzle goes while the selection scene is not built (set by the application).
+    static inline std::function<void()> onNoSelectionScene;
+
 private:
+    void BindButtons();
+    void LoadThumbnail(engine::ui::Button* button, const ImageData& picture, std::uint64_t& handle);
+    void FlyCoins();
+    void ShowWinPopup();
+    engine::Routine HideWinPopupAfter(float seconds);
+    void SetClaimButtonsInteractable(bool interactable);
+    std::uint64_t thumbnailHandle1_ = 0, thumbnailHandle2_ = 0;
+    bool claimed_ = false;
+
     engine::Routine HideAfterRealtime(engine::Ref<engine::GameObject> target, float seconds);
     void SlideInNextGame(float timeAnim);
     // Analytics, through remote configuration's component when there is one.

@@ -33,6 +33,9 @@
 #include "game/resources/ResourceManager.h"
 #include "game/resources/LanguageTextUI.h"
 #include "game/scenes/PiecePrefabs.h"
+#include "game/shell/MySceneManager.h"
+#include "engine/core/Prefab.h"
+#include "engine/render/Material.h"
 #include "game/services/OnlineServices.h"
 #include "game/scenes/PlayKeys.h"
 #include "game/scenes/UiKit.h"
@@ -278,33 +281,126 @@ GameObject* BuildCornorDone(Transform* canvas) {
     return pill->gameObject();
 }
 
-ui::RectTransform* BuildNextGame(Transform* canvas, JigsawGame* jigsaw) {
+// A suggested next picture: a rounded thumbnail button (hidden until its picture arrives).
+ui::Button* SuggestionButton(const std::string& name, Transform* parent, float x) {
+    GameObject* go = ui::CreateUI(name, parent);
+    Anchored(go, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {300, 300}, {x, -250});
+    auto* image = go->AddComponent<ui::Image>();
+    image->preserveAspect = true;
+    auto* button = go->AddComponent<ui::Button>();
+    button->targetGraphic = image;
+    return button;
+}
+
+struct NextGame {
+    ui::RectTransform* panel;
+    ui::Button* next1;
+    ui::Button* next2;
+    ui::Button* more;
+};
+
+NextGame BuildNextGame(Transform* canvas) {
     ui::Image* card = UiKit::Panel("NextGame", canvas, "card", Palette::surface, false);
-    ui::RectTransform* rt = Anchored(card->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {960, 560}, {0, -600});
-    UiKit::Icon("Trophy", card->transform(), Icons::trophy, TypeScale::iconLarge, Palette::coin);
-    ui::RectOf(card->transform()->GetChild(card->transform()->childCount() - 1)->gameObject())->Stretch(0, 380, 0, 40);
+    ui::RectTransform* rt = Anchored(card->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {960, 760}, {0, -800});
     ui::Text* title = UiKit::Label("Title", card->transform(), "Puzzle complete!", TypeScale::title, Palette::textDark);
+    ui::RectOf(title)->Stretch(20, 620, 20, 40);
     title->gameObject()->AddComponent<vantor::LanguageTextUI>("Puzzle_Complete");
     // Longer in some languages: it shrinks to stay on one line.
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = TypeScale::heading.pixelSize;
     title->resizeTextMaxSize = TypeScale::title.pixelSize;
-    ui::RectOf(title)->Stretch(20, 250, 20, 180);
-    ui::Button* again = UiKit::TextButton("PlayAgain", card->transform(), "Play again", Palette::primary, true);
-    if (ui::Text* label = again->gameObject()->GetComponentInChildren<ui::Text>())
-        label->gameObject()->AddComponent<vantor::LanguageTextUI>("Button_Play_Again");
-    Anchored(again->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {560, 150}, {0, 60});
-    engine::Ref<JigsawGame> game = jigsaw;
-    again->onClick.AddListener([game] {
-        // The next board reuses this one's pieces.
-        if (JigsawGame* g = game.Get()) g->ReturnPiecesToPools();
-        engine::World::Current().LoadScene(PlayScene::kSceneName);
-    });
+    ui::Text* next = UiKit::Label("NextLabel", card->transform(), "Next puzzle", TypeScale::body, Palette::textMuted);
+    ui::RectOf(next)->Stretch(20, 560, 20, 130);
+    next->gameObject()->AddComponent<vantor::LanguageTextUI>("Next_Puzzle");
+    NextGame n{rt, SuggestionButton("Next1", card->transform(), -170), SuggestionButton("Next2", card->transform(), 170),
+               UiKit::TextButton("MorePuzzles", card->transform(), "More puzzles", Palette::primary, true)};
+    Anchored(n.more->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {600, 140}, {0, 50});
+    if (ui::Text* label = n.more->gameObject()->GetComponentInChildren<ui::Text>())
+        label->gameObject()->AddComponent<vantor::LanguageTextUI>("Button_More_Puzzles");
     card->gameObject()->SetActive(false);
-    return rt;
+    return n;
+}
+
+struct WinPopup {
+    GameObject* root;
+    ui::Text* amount;
+    ui::Button* claim;
+    ui::Button* claimX3;
+    std::shared_ptr<engine::Prefab> coin;
+    ui::RectTransform* layer;
+    ui::RectTransform* target;
+    ui::Text* balance;
+};
+
+// The coin claim: the payout, a plain claim and a tripled one for a video; coins fly to the
+// balance at the top.
+WinPopup BuildWinPopup(Transform* canvas) {
+    WinPopup w{};
+    GameObject* root = ui::CreateUI("WinPopup", canvas);
+    ui::RectOf(root)->Stretch();
+    w.root = root;
+    ui::Image* dim = UiKit::Image("Dim", root->transform(), nullptr, Palette::overlayDim);
+    ui::RectOf(dim)->Stretch();
+
+    ui::Image* balancePill = UiKit::Panel("Balance", root->transform(), "pill", Palette::surface, false);
+    Anchored(balancePill->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {340, 120}, {0, -60});
+    ui::Image* balanceCoin = UiKit::Image("Coin", balancePill->transform(), Skin::Instance().coinSmall());
+    Anchored(balanceCoin->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {80, 80}, {24, 0});
+    w.target = ui::RectOf(balanceCoin);
+    w.balance = UiKit::Label("Amount", balancePill->transform(), "0", TypeScale::heading, Palette::textDark,
+                             ui::TextAnchor::MiddleRight);
+    ui::RectOf(w.balance)->Stretch(110, 0, 30, 0);
+
+    ui::Image* card = UiKit::Panel("Card", root->transform(), "card", Palette::surface, false);
+    Anchored(card->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {840, 680}, {0, 370});
+    ui::Text* title = UiKit::Label("Title", card->transform(), "Reward", TypeScale::title, Palette::textDark);
+    ui::RectOf(title)->Stretch(20, 560, 20, 40);
+    title->gameObject()->AddComponent<vantor::LanguageTextUI>("Reward");
+    ui::Image* coin = UiKit::Image("BigCoin", card->transform(), Skin::Instance().coin());
+    Anchored(coin->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {170, 170}, {-110, -190});
+    w.amount = UiKit::Label("CoinClaim", card->transform(), "+0", TypeScale::display, Palette::coinDark,
+                            ui::TextAnchor::MiddleLeft);
+    Anchored(w.amount->gameObject(), {0.5f, 1}, {0.5f, 1}, {0, 1}, {360, 170}, {0, -190});
+    w.claim = UiKit::TextButton("Claim", card->transform(), "Claim", Palette::primary, true);
+    Anchored(w.claim->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 140}, {-190, 60});
+    w.claimX3 = UiKit::TextButton("ClaimX3", card->transform(), "Claim x3", Palette::accent, true);
+    Anchored(w.claimX3->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 140}, {190, 60});
+    for (auto [button, key] : {std::pair{w.claim, "Button_Claim"}, std::pair{w.claimX3, "Button_Claim_X3"}})
+        if (ui::Text* label = button->gameObject()->GetComponentInChildren<ui::Text>())
+            label->gameObject()->AddComponent<vantor::LanguageTextUI>(key);
+    ui::Text* video = Badge(w.claimX3->transform(), Icons::video, Palette::danger);
+    video->font = engine::FontFace::Icons;
+
+    GameObject* layer = ui::CreateUI("Coins", card->transform());
+    ui::RectOf(layer)->Stretch();
+    w.layer = ui::RectOf(layer);
+    w.coin = std::make_shared<engine::Prefab>("FlyingCoin", [](Transform* parent) {
+        ui::Image* flying = UiKit::Image("FlyingCoin", parent, Skin::Instance().coinSmall());
+        ui::RectOf(flying)->SetSizeDelta({90, 90});
+        flying->raycastTarget = false;
+        return flying->gameObject();
+    });
+    root->SetActive(false);
+    return w;
 }
 
 }  // namespace
+
+std::vector<ImageData> PlayScene::Suggestions(const std::string& after) {
+    if (!CatalogLookups::configData) CatalogLookups::LoadPackaged();
+    std::vector<ImageData> out;
+    const auto& config = CatalogLookups::configData;
+    if (!config) return out;
+    const auto& pictures = config->lstImage;
+    size_t start = 0;
+    for (size_t i = 0; i < pictures.size(); ++i)
+        if (pictures[i].fileName == after) start = i + 1;
+    for (size_t k = 0; k < pictures.size() && out.size() < 2; ++k) {
+        const ImageData& p = pictures[(start + k) % pictures.size()];
+        if (p.fileName != after && HasPicture(p.fileName)) out.push_back(p);
+    }
+    return out;
+}
 
 bool PlayScene::HasPicture(const std::string& fileName) {
     if (!SafeName(fileName)) return false;
@@ -317,34 +413,14 @@ int PlayScene::SizeIndexOfPieces(int pieces) {
     return PieceSizes::IndexOfPieces(pieces);
 }
 
-void PlayScene::Build() {
-    static bool registered = false;
-    if (!registered) {
-        PiecePrefabs::Register();
-        registered = true;
-    }
-    const PlayOptions& o = options;
+GameObject* PlayScene::Build(Transform* parent) {
     ResourceManager* rm = ResourceManager::Get();
-    ResourceManager::curTileSizeIndex = std::clamp(o.sizeIndex, 0, 5);
-    rm->curImage = LoadPicture(o.fileName);
-    if (!rm->curImage) {
-        engine::Log::Error("no packaged picture named '" + o.fileName + "' (looked in Sprites/ and content/)");
-        vantor::PlatformUtility::QuitApplication();
-        return;
-    }
-    rm->urlImage = AddressOf(o.fileName);
-    rm->isMystery = false;
-    JigsawGameData::Instance()->mFilename = o.fileName;
-    engine::PlayerPrefs::SetInt("screenType", o.rotate ? 0 : 1);
-    engine::PlayerPrefs::SetInt("multiselect", o.multiselect ? 1 : 0);
+    const bool multiselect = engine::PlayerPrefs::GetInt("multiselect", 0) > 0;
+    GameObject* sceneObj = GameObject::Create("GameplayController", parent);
+    auto* scene = sceneObj->AddComponent<GameplayController>();
+    Transform* sceneRoot = sceneObj->transform();
 
-    // The first scene of a run brings up advertising and remote configuration.
-    OnlineServices::Start();
-
-    GameObject* es = GameObject::Create("EventSystem");
-    es->AddComponent<ui::EventSystem>();
-
-    GameObject* camObj = GameObject::Create("Main Camera");
+    GameObject* camObj = GameObject::Create("Main Camera", sceneRoot);
     auto* cam = camObj->AddComponent<engine::Camera>();
     cam->orthographicSize = 1400;
     cam->backgroundColor = Palette::backgroundTop * 0.55f + Palette::backgroundBottom * 0.45f;
@@ -356,7 +432,7 @@ void PlayScene::Build() {
     controller->maxZoom = 1500;
 
     // The board: background, frame and finished picture, with the pieces as children.
-    GameObject* board = GameObject::Create("Jigsaw");
+    GameObject* board = GameObject::Create("Jigsaw", sceneRoot);
     auto* bg = GameObject::Create("Bg", board->transform())->AddComponent<engine::SpriteRenderer>();
     bg->sprite = PlainSprite({0, 0});
     bg->color = {1, 1, 1, 0.28f};
@@ -383,10 +459,8 @@ void PlayScene::Build() {
     jigsaw->finishImg = finish;
     jigsaw->hintImge = hintSprite;
 
-    ui::Canvas* canvas = UiKit::ScreenCanvas("PlayCanvas");
+    ui::Canvas* canvas = UiKit::SceneCanvas(sceneRoot);
     Transform* root = canvas->transform();
-    GameObject* sceneObj = GameObject::Create("GameplayController");
-    auto* scene = sceneObj->AddComponent<GameplayController>();
 
     TopBar top = BuildTopBar(root);
     jigsaw->menu = top.menu;
@@ -405,7 +479,7 @@ void PlayScene::Build() {
     ui::Button* expandBtn = RoundButton("Expand", tray.buttons->transform(), Icons::grid);
     auto* expand = expandBtn->gameObject()->AddComponent<ExpandPiece>();
     expand->btn = expandBtn;
-    expandBtn->gameObject()->SetActive(o.multiselect);
+    expandBtn->gameObject()->SetActive(multiselect);
     engine::Ref<ExpandPiece> expandRef = expand;
     expandBtn->onClick.AddListener([expandRef] {
         if (auto* e = expandRef.Get()) e->showPanel();
@@ -433,7 +507,21 @@ void PlayScene::Build() {
     scene->hintAdsObject = video->transform()->parent()->gameObject();
     scene->hintImgObj = BuildPreview(root, rm->curImage, scene);
     scene->cornorDoneEff = BuildCornorDone(root);
-    scene->nextGame = BuildNextGame(root, jigsaw);
+    const NextGame next = BuildNextGame(root);
+    scene->nextGame = next.panel;
+    scene->btnNext1 = next.next1;
+    scene->btnNext2 = next.next2;
+    scene->btnMorePuzzle = next.more;
+    const WinPopup win = BuildWinPopup(root);
+    scene->winPopup = win.root;
+    scene->claimbtn = win.claim;
+    scene->claimx3btn = win.claimX3;
+    scene->coinClaimTxt = win.amount;
+    scene->coinTemplate = win.coin;
+    scene->coinLayer = win.layer;
+    scene->coinTarget = win.target;
+    scene->coinBalance = win.balance;
+    scene->mysteryMat = engine::Material::FromShader("Custom/Mystery");
     scene->peiceConfig.resize(6);
     scene->peiceConfig[static_cast<size_t>(ResourceManager::curTileSizeIndex)] =
         PiecePrefabs::Sprites(ResourceManager::curTileSizeIndex);
@@ -450,6 +538,8 @@ void PlayScene::Build() {
     bind(cornor, &GameplayController::showCornor);
     bind(view, &GameplayController::onSelectPreView);
     bind(clear, &GameplayController::clearOutDock);
+    bind(top.back, &GameplayController::backToLib);
+    bind(next.more, &GameplayController::showMorePuzzle);
 
     // Covers the board until it is ready, then fades away.
     ui::Image* cover = UiKit::Image("Fade", root, nullptr, cam->backgroundColor);
@@ -459,12 +549,57 @@ void PlayScene::Build() {
     auto* keys = sceneObj->AddComponent<PlayKeys>();
     keys->scene = scene;
     keys->expand = expand;
-    if (o.autoplay) sceneObj->AddComponent<SelfPlay>()->scene = scene;
-    engine::Log::Info("play: " + o.fileName + " in " +
-                      std::to_string(PieceSizes::At(ResourceManager::curTileSizeIndex).pieces) +
-                      " pieces" + (o.rotate ? ", rotation on" : "") + (o.multiselect ? ", multi-select on" : ""));
+    return sceneObj;
 }
 
 void PlayScene::Register() {
-    engine::World::RegisterScene(kSceneName, [](engine::World&) { Build(); });
+    PiecePrefabs::Register();
+    engine::Prefab::Register(kPath, [](Transform* parent) { return Build(parent); });
+}
+
+bool PlayScene::HandOver(const PlayOptions& o) {
+    ResourceManager* rm = ResourceManager::Get();
+    std::shared_ptr<engine::Sprite> picture = LoadPicture(o.fileName);
+    if (!picture) {
+        engine::Log::Error("no packaged picture named '" + o.fileName + "' (looked in Sprites/ and content/)");
+        return false;
+    }
+    ResourceManager::curTileSizeIndex = std::clamp(o.sizeIndex, 0, PieceSizes::kCount - 1);
+    rm->curImage = std::move(picture);
+    rm->urlImage = AddressOf(o.fileName);
+    rm->isMystery = false;
+    JigsawGameData::Instance()->mFilename = o.fileName;
+    engine::PlayerPrefs::SetInt("screenType", o.rotate ? 0 : 1);
+    engine::PlayerPrefs::SetInt("multiselect", o.multiselect ? 1 : 0);
+    return true;
+}
+
+GameplayController* PlayScene::Open(const PlayOptions& o) {
+    if (!HandOver(o)) return nullptr;
+    GameplayController* scene = MySceneManager::Get().Navigation<GameplayController>(kPath);
+    if (!scene) return nullptr;
+    // Two suggestions, as the selection scene would hand them over: the next pictures of the
+    // catalog after this one.
+    const std::vector<ImageData> next = Suggestions(o.fileName);
+    scene->setNextGameData(next.size() > 0 ? next[0] : ImageData{}, next.size() > 1 ? next[1] : ImageData{});
+    if (o.autoplay) scene->gameObject()->AddComponent<SelfPlay>()->scene = scene;
+    engine::Log::Info("play: " + o.fileName + " in " + std::to_string(PieceSizes::At(ResourceManager::curTileSizeIndex).pieces) +
+                      " pieces" + (o.rotate ? ", rotation on" : "") + (o.multiselect ? ", multi-select on" : ""));
+    return scene;
+}
+
+void PlayScene::OpenNextOrFirst() {
+    ResourceManager* rm = ResourceManager::Get();
+    PlayOptions o;
+    o.sizeIndex = ResourceManager::curTileSizeIndex;
+    o.rotate = engine::PlayerPrefs::GetInt("screenType", 1) == 0;
+    o.multiselect = engine::PlayerPrefs::GetInt("multiselect", 0) > 0;
+    if (rm->nextImg && HasPicture(rm->nextImg->fileName)) {
+        o.fileName = rm->nextImg->fileName;
+    } else {
+        const std::vector<ImageData> first = Suggestions("");
+        o.fileName = first.empty() ? "1_1" : first.front().fileName;
+    }
+    rm->nextImg.reset();
+    Open(o);
 }

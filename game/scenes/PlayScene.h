@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // What the development scene opens.
 struct PlayOptions {
@@ -12,13 +13,19 @@ struct PlayOptions {
     bool autoplay = false;
 };
 
-// The development scene that opens a packaged picture straight on a board:
-// `jigsaw --play <fileName> --pieces N [--rotate] [--multiselect]`.
+class GameplayController;
+class ImageData;
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+// The gameplay scene's asset ("Scenes/GameplayController": the board, its camera and the play
+// screen) and the ways to it: `Open` fills the selection's hand-over for a packaged picture and
+// navigates there (`jigsaw --play <fileName> --pieces N [--rotate] [--multiselect]`).
 class PlayScene {
 public:
-    static inline PlayOptions options;
-
-    static constexpr const char* kSceneName = "play";
+    static constexpr const char* kPath = "Scenes/GameplayController";
 
     // Whether a packaged picture has this name (letters, digits, '_' and '-' only: a name never
     // reaches outside the packaged pictures).
@@ -26,6 +33,16 @@ public:
     // Size index of a piece count (36, 64, 100, 144, 225, 400), or -1.
     static int SizeIndexOfPieces(int pieces);
     static void Register();
-    // Builds the scene into the current world (the registered scene calls it).
-    static void Build();
+    // The scene's object tree under `parent` (the prefab's builder). It reads the hand-over from
+    // the resource manager and the options from the preferences, as it does when the selection
+    // scene opens it.
+    static engine::GameObject* Build(engine::Transform* parent);
+    // The hand-over for a packaged picture; false (logged) when there is none of that name.
+    static bool HandOver(const PlayOptions& options);
+    // The hand-over, then the scene through the scene manager with two suggested next pictures.
+    static GameplayController* Open(const PlayOptions& options);
+    // While the selection scene is not built: the chosen next picture, else the catalog's first.
+    static void OpenNextOrFirst();
+    // The two pictures after `after` in the catalog that are packaged.
+    static std::vector<ImageData> Suggestions(const std::string& after);
 };

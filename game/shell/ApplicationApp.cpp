@@ -26,7 +26,9 @@ void ApplicationApp::OnAppStart() {
     vantor::AudioUtility::GetMusic();
     vantor::AudioUtility::GetSound();
     cantLoadServer = !engine::Application::IsOnline();
-    if (!skipIntro)
+    if (firstScene)
+        firstScene();
+    else if (!skipIntro)
         MySceneManager::Get().Navigation<AppStartScene>(AppStartScene::kPath);
     else if (!MySceneManager::Get().Navigation("SelectImageScene", WellcomeScene::kNextPath) &&
              WellcomeScene::onNoSelectionScene)

@@ -28,6 +28,9 @@ public:
 
     // Start on the picture selection at once, without the logo (a player's choice).
     static inline bool skipIntro = false;
+    // Opens the first screen instead of the start scene (a board opened straight from the command
+    // line); unset, the flow starts at the start scene.
+    static inline std::function<void()> firstScene;
 
     // The exit confirmation (quits on OK); with no application running, quits at once.
     static void AskToQuit();

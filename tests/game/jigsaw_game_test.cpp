@@ -289,7 +289,10 @@ TEST_F(JigsawGameTest, PiecesGoBackToThePoolsAndTheNextBoardReusesThemClean) {
 
     ASSERT_NO_FATAL_FAILURE(Reopen(kPlain));
     ASSERT_TRUE(StepToPlaying());
-    EXPECT_EQ(rm->poolDict.size(), 2u);
+    // No new piece pools (the scene transition's fade keeps a pool of its own).
+    EXPECT_EQ(std::count_if(rm->poolDict.begin(), rm->poolDict.end(),
+                            [](const auto& pool) { return pool.first.rfind("Tile", 0) == 0; }),
+              2);
     EXPECT_EQ(pieces.createdCount(), madePieces);
     EXPECT_EQ(entries.createdCount(), madeEntries);
     EXPECT_EQ(pieces.objectsInUse, 36);

@@ -33,6 +33,8 @@ protected:
         settings.ads.seed = 3;
         settings.consent.latencySeconds = 0;
         OnlineServices::Install(sdk::CreateLocalServices(settings));
+        // The application's own engine scene starts them in a real run.
+        OnlineServices::Start();
     }
     void TearDown() override {
         OnlineServices::Uninstall();

@@ -71,21 +71,34 @@ TEST_F(PlaySceneTest, APlayerDragsEveryPieceFromTheTrayToComplete) {
     PlayerData& reloaded = PlayerDataStore::Get();
     EXPECT_TRUE(reloaded.isImageCompleted(url));
 
-    // "Play again" opens a fresh board of the same picture from the same pooled pieces.
+    // The claim popup pays the 36-piece payout once.
+    ASSERT_TRUE(scene->winPopup->activeSelf());
+    EXPECT_EQ(scene->coinClaimTxt->text, "+5");
+    const int coins = ResourceManager::Get()->playerData().coin;
+    InputSimulator::Tap(ui::RectOf(scene->claimbtn.Get())->worldRect().center());
+    Step(3);
+    EXPECT_EQ(ResourceManager::Get()->playerData().coin, coins + 5);
+    EXPECT_FALSE(scene->claimbtn->interactable);
+    Step(60 * 3);
+    EXPECT_FALSE(scene->winPopup->activeSelf());
+
+    // A suggested picture opens a fresh board from the same pooled pieces.
+    ASSERT_TRUE(scene->btnNext1->gameObject()->activeSelf()) << "the suggestion's thumbnail never came";
+    const std::string suggested = scene->img1.url;
     Pool* pieces = ResourceManager::Get()->poolDict.at("TileObject_0").get();
     const auto built = pieces->createdCount();
-    GameObject* again = GameObject::Find("PlayAgain");
-    ASSERT_NE(again, nullptr);
     engine::Ref<GameplayController> old = scene;
-    InputSimulator::Tap(ui::RectOf(again)->worldRect().center());
+    InputSimulator::Tap(ui::RectOf(scene->btnNext1.Get())->worldRect().center());
     Step(3);
-    ASSERT_FALSE(old) << "the finished scene is gone";
     scene = GameplayController::instance.Get();
     ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene, old.Get());
+    EXPECT_EQ(ResourceManager::Get()->urlImage, suggested);
     game = scene->jigsaw.Get();
-    Step(50);
+    Step(60);
+    EXPECT_FALSE(old) << "the finished scene is gone";
     ASSERT_EQ(State(), JigsawGameStates::PLAYING);
-    EXPECT_EQ(InPlace(), 0) << "a completed picture starts again from scratch";
+    EXPECT_EQ(InPlace(), 0);
     EXPECT_EQ(pieces->createdCount(), built);
     EXPECT_EQ(pieces->objectsInUse, 36);
 }

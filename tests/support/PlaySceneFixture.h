@@ -19,6 +19,10 @@
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
+#include "game/scenes/StartScenes.h"
+#include "game/shell/ApplicationApp.h"
+#include "game/shell/MySceneManager.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UIObject.h"
 #include "game/catalog/ImageData.h"
 #include "game/play/CameraMovement.h"
@@ -67,6 +71,11 @@ protected:
         PlayerDataStore::SetFlushDelay(0.1);
         ResetStatics();
         PlayScene::Register();
+        StartScenes::Register();
+        MySceneManager::Get().Reset();
+        GameplayController::onNoSelectionScene = PlayScene::OpenNextOrFirst;
+        engine::GameObject* es = engine::GameObject::Create("EventSystem");
+        ApplicationApp::currentEventSystem = es->AddComponent<engine::ui::EventSystem>();
         world.endOfFrameServices.push_back([] { PlayerDataStore::Tick(); });
         world.endOfFrameServices.push_back([] { engine::PlayerPrefs::Tick(); });
     }
@@ -77,6 +86,8 @@ protected:
         world.endOfFrameServices.clear();
         PlayerDataStore::Unload();
         PlayerDataStore::SetFlushDelay(PlayerDataStore::kDefaultFlushDelay);
+        MySceneManager::Get().Reset();
+        GameplayController::onNoSelectionScene = nullptr;
         engine::PlayerPrefs::Close();
         engine::Paths::SetDataPath("");
         ResetStatics();
@@ -94,16 +105,14 @@ protected:
 
     // Builds the scene; the board itself comes 0.55 s of frames later.
     void Open(const PlayOptions& options) {
-        PlayScene::options = options;
-        PlayScene::Build();
+        ASSERT_NE(PlayScene::Open(options), nullptr);
         Bind();
     }
 
     // Loads the registered play scene again over the current one (the first scene's objects die,
     // the pools and the player's record stay).
     void Reopen(const PlayOptions& options) {
-        PlayScene::options = options;
-        ASSERT_TRUE(world.LoadScene(PlayScene::kSceneName));
+        ASSERT_NE(PlayScene::Open(options), nullptr);
         Bind();
     }
 
