@@ -1,32 +1,32 @@
 #include "game/play/GameplayController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Wait.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture2D.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
+#include "game/geometry/PieceSizes.h"
 #include "game/play/JigsawGame.h"
 #include "game/play/Menu.h"
 #include "game/play/TileMovement.h"
 #include "game/play/TileMovementUI.h"
-#include "game/resources/AudioUtility.h"
-#include "engine/core/Wait.h"
 #include "game/progress/HintBalance.h"
+#include "game/resources/AudioUtility.h"
 #include "game/resources/ResourceManager.h"
 #include "game/services/AdmobManager.h"
 #include "game/services/GameRemote.h"
-#include "game/shell/EventDispatcher.h"
-#include "game/shell/ApplicationApp.h"
-#include "game/shell/MySceneManager.h"
 #include "game/services/OnlineServices.h"
-#include "game/geometry/PieceSizes.h"
-#include "engine/core/Random.h"
-#include "engine/render/Material.h"
-#include "engine/render/Texture2D.h"
-#include "engine/storage/Resources.h"
+#include "game/shell/ApplicationApp.h"
+#include "game/shell/EventDispatcher.h"
+#include "game/shell/MySceneManager.h"
 #include "sdk/content/ContentLoader.h"
-#include <cmath>
 
 namespace ui = engine::ui;
 using namespace engine::tween;
@@ -49,7 +49,8 @@ void GameplayController::OnDestroy() {
 }
 
 void GameplayController::Start() {
-    const int pieces = PieceSizes::At(std::clamp(ResourceManager::curTileSizeIndex, 0, PieceSizes::kCount - 1)).pieces;
+    const int pieces =
+        PieceSizes::At(std::clamp(ResourceManager::curTileSizeIndex, 0, PieceSizes::kCount - 1)).pieces;
     LogEvent("picture_start");
     LogEvent("pieces_count_" + std::to_string(pieces));
     ResourceManager::Get()->nextImg.reset();
@@ -96,7 +97,8 @@ void GameplayController::prepareGame() {
     }
     if (ui::RectTransform* d = dock.Get()) d->SetAnchoredPositionY(0);
     // The entries' places are known once the tray has been laid out.
-    Invoke("overSize", 0.f, [this] { vantor::EventDispatcherExtension::PostEvent(this, vantor::EventID::overSize); });
+    Invoke("overSize", 0.f,
+           [this] { vantor::EventDispatcherExtension::PostEvent(this, vantor::EventID::overSize); });
 }
 
 TileMovementUI* GameplayController::createTileUI() {
@@ -131,7 +133,8 @@ void GameplayController::changeView(bool expand, bool withAnim) {
     multible = expand;
     ui::RectTransform* single = tileContainer.Get();
     ui::RectTransform* grid = tileContainerMultible.Get();
-    ui::RectTransform* panel = scrollRect ? dynamic_cast<ui::RectTransform*>(scrollRect->transform()->parent()) : nullptr;
+    ui::RectTransform* panel =
+        scrollRect ? dynamic_cast<ui::RectTransform*>(scrollRect->transform()->parent()) : nullptr;
     if (!withAnim) {
         if (expand)
             MoveEntries(single, grid);
@@ -322,12 +325,12 @@ void GameplayController::LoadThumbnail(ui::Button* button, const ImageData& pict
     if (online && !picture.isFileLocal && content) {
         engine::Ref<ui::Button> target = button;
         engine::Ref<ui::Image> targetImage = image;
-        handle = content->LoadSprite(picture.fileName,
-                                     [target, targetImage](std::uint64_t, std::shared_ptr<engine::Sprite> sprite) {
-                                         if (!sprite || !target) return;
-                                         if (ui::Image* img = targetImage.Get()) img->sprite = std::move(sprite);
-                                         target->gameObject()->SetActive(true);
-                                     });
+        handle = content->LoadSprite(
+            picture.fileName, [target, targetImage](std::uint64_t, std::shared_ptr<engine::Sprite> sprite) {
+                if (!sprite || !target) return;
+                if (ui::Image* img = targetImage.Get()) img->sprite = std::move(sprite);
+                target->gameObject()->SetActive(true);
+            });
         return;
     }
     if (auto tex = engine::Resources::Load<engine::Texture2D>("Sprites/" + picture.fileName)) {
@@ -353,7 +356,8 @@ void GameplayController::ClaimCoin(int times) {
         scene->claimed_ = true;
         scene->FlyCoins();
         if (JigsawGame* game = scene->jigsaw.Get()) game->addCoint(times);
-        if (ui::Text* t = scene->coinBalance.Get()) t->text = std::to_string(ResourceManager::Get()->playerData().coin);
+        if (ui::Text* t = scene->coinBalance.Get())
+            t->text = std::to_string(ResourceManager::Get()->playerData().coin);
         scene->SetClaimButtonsInteractable(false);
         scene->StartRoutine(scene->HideWinPopupAfter(2.f));
     };
@@ -390,7 +394,8 @@ void GameplayController::FlyCoins() {
         auto seq = Sequence();
         seq->Append(DOScale(coin->transform(), 1.f, 0.25f));
         seq->AppendInterval(engine::Random::Range(0.15f, 0.3f));
-        seq->Append(DOMove(coin->transform(), target->transform()->position(), engine::Random::Range(0.35f, 0.6f)));
+        seq->Append(
+            DOMove(coin->transform(), target->transform()->position(), engine::Random::Range(0.35f, 0.6f)));
         seq->AppendCallback([flying] {
             if (engine::GameObject* go = flying.Get()) engine::Destroy(go);
         });
@@ -400,7 +405,8 @@ void GameplayController::FlyCoins() {
 void GameplayController::showMorePuzzle() {
     // The next board reuses this one's pieces.
     if (JigsawGame* game = jigsaw.Get()) game->ReturnPiecesToPools();
-    if (!MySceneManager::Get().Navigation("SelectImageScene", "Scenes/SelectImageScene") && onNoSelectionScene)
+    if (!MySceneManager::Get().Navigation("SelectImageScene", "Scenes/SelectImageScene") &&
+        onNoSelectionScene)
         onNoSelectionScene();
 }
 
@@ -427,7 +433,8 @@ void GameplayController::OnSelectTheme(int themeID) {
     auto mark = [this](int index, bool on) {
         if (index < 0 || index >= static_cast<int>(lstThemBtn.size())) return;
         engine::GameObject* button = lstThemBtn[static_cast<size_t>(index)].Get();
-        if (button && button->transform()->childCount() > 1) button->transform()->GetChild(1)->gameObject()->SetActive(on);
+        if (button && button->transform()->childCount() > 1)
+            button->transform()->GetChild(1)->gameObject()->SetActive(on);
     };
     ResourceManager* rm = ResourceManager::Get();
     mark(rm->themeID, false);

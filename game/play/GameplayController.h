@@ -1,18 +1,17 @@
 #pragma once
 
 #include <array>
-#include <memory>
-#include <string>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include <cstdint>
-#include <optional>
-
 #include "engine/core/Event.h"
-#include "engine/core/Routine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Routine.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/InputSimulator.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIObject.h"
+#include "game/progress/HintBalance.h"
+#include "game/services/AdmobManager.h"
+#include "game/services/OnlineServices.h"
+#include "sdk/LocalServices.h"
+#include "support/PlaySceneFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// The gameplay scene's own parts around the board: hints, the end of the game and its claim,
+// with the local services of a real run (videos are short and always there unless a test says).
+class GameplaySceneTest : public testing_support::PlaySceneFixture {
+protected:
+    void StartServices(double fillRate = 1) {
+        sdk::LocalServiceSettings settings = sdk::LocalServiceSettings::ForUserFolder(folder.path());
+        settings.ads.latencySeconds = 0;
+        settings.ads.videoSeconds = 0.5;
+        settings.ads.fillRate = fillRate;
+        settings.ads.seed = 5;
+        settings.consent.latencySeconds = 0;
+        OnlineServices::Install(sdk::CreateLocalServices(settings));
+        OnlineServices::Start();
+        AdmobManager::Instance->UpdateIDAds({}, {}, {});
+    }
+    void TearDown() override {
+        OnlineServices::Uninstall();
+        PlaySceneFixture::TearDown();
+    }
+    bool StepUntil(const std::function<bool()>& done, int frames = 600) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    void Press(ui::Button* button) {
+        ASSERT_NE(button, nullptr);
+        InputSimulator::Tap(ui::RectOf(button)->worldRect().center());
+        Step(3);
+    }
+    // The end of the game without playing it: what the controller calls at the last piece.
+    void Finish() {
+        scene->PrepareToWin();
+        scene->showNextGame(0.1f);
+        ASSERT_TRUE(StepUntil([&] { return scene->winPopup->activeSelf(); }, 120));
+    }
+    int AnalyticsEvents(const std::string& name) const {
+        std::ifstream in(folder / "analytics.jsonl");
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line.find("\"name\":\"" + name + "\"") != std::string::npos;
+        return n;
+    }
+};
+
+struct ClaimCase {
+    const char* name;
+    int sizeIndex;
+    bool triple;
+    double fillRate;  // the videos' fill rate
+    const char* shown;
+    int credited;
+};
+
+class Claims : public GameplaySceneTest, public ::testing::WithParamInterface<ClaimCase> {};
+
+TEST_P(Claims, PayThePayoutOnceOrThreeTimesForAVideo) {
+    const ClaimCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartServices(c.fillRate));
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay({"1_1", c.sizeIndex, false, false, false}));
+    ASSERT_NO_FATAL_FAILURE(Finish());
+    EXPECT_EQ(scene->coinClaimTxt->text, c.shown);
+    const int coins = ResourceManager::Get()->playerData().coin;
+    if (c.triple) {
+        StepUntil([] { return AdmobManager::Instance->rewardedAd != nullptr; }, 60);
+        Press(scene->claimx3btn.Get());
+        StepUntil([&] { return ResourceManager::Get()->playerData().coin != coins; }, 180);
+        if (engine::GameObject* page = engine::GameObject::Find("RewardedPage")) {
+            InputSimulator::Tap(
+                ui::RectOf(page->transform()->Find("Close")->gameObject())->worldRect().center());
+            Step(3);
+        }
+    } else {
+        Press(scene->claimbtn.Get());
+    }
+    Step(30);
+    EXPECT_EQ(ResourceManager::Get()->playerData().coin, coins + c.credited);
+    // Without a video nothing happened: both buttons still work.
+    EXPECT_EQ(scene->claimbtn->interactable, c.credited == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Payouts, Claims,
+                         ::testing::Values(ClaimCase{"Plain400", 5, false, 1, "+75", 75},
+                                           ClaimCase{"Video400", 5, true, 1, "+75", 225},
+                                           ClaimCase{"Plain36", 0, false, 1, "+5", 5},
+                                           ClaimCase{"TripleWithNoVideo", 0, true, 0, "+5", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameplaySceneTest, ThreeFreeHintsThenAVideo) {
+    ASSERT_NO_FATAL_FAILURE(StartServices());
+    engine::PlayerPrefs::DeleteKey(HintBalance::kKey);
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay({"1_1", 0, false, false, false}));
+    EXPECT_EQ(scene->hintTxt->text, "3");
+    for (int used = 1; used <= 3; ++used) {
+        Press(scene->btnHint.Get());
+        EXPECT_EQ(InPlace(), used);
+    }
+    EXPECT_FALSE(scene->hintTxt->gameObject()->activeSelf());
+    EXPECT_TRUE(scene->hintAdsObject->activeSelf());
+    ASSERT_TRUE(StepUntil([] { return AdmobManager::Instance->rewardedAd != nullptr; }, 60));
+    Press(scene->btnHint.Get());
+    EXPECT_EQ(InPlace(), 3) << "the fourth asks for a video instead";
+    EXPECT_TRUE(StepUntil([] { return engine::GameObject::Find("RewardedPage") != nullptr; }, 60));
+    EXPECT_EQ(AnalyticsEvents("use_hint"), 4);
+}
+
+TEST_F(GameplaySceneTest, EachCompletionCountsAndNamesItsNumber) {
+    ASSERT_NO_FATAL_FAILURE(StartServices());
+    AdmobManager::SetPlayedCount(6);
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay({"1_1", 0, false, false, false}));
+    EXPECT_EQ(AnalyticsEvents("picture_start"), 1);
+    EXPECT_EQ(AnalyticsEvents("pieces_count_36"), 1);
+    scene->showNextGame(0.1f);
+    Step(2);
+    EXPECT_EQ(AdmobManager::PlayedCount(), 7);
+    EXPECT_EQ(AnalyticsEvents("picture_com_7"), 1);
+}
+
+}  // namespace
