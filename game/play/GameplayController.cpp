@@ -244,7 +244,6 @@ void GameplayController::hintImage() {
         }
     } else {
         HintBalance::Use();
-        vantor::AudioUtility::GetSound()->Play(vantor::SoundPaths::kHintUsed);
         if (JigsawGame* game = jigsaw.Get()) game->hint();
     }
     UpdateHint();
