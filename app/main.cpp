@@ -87,6 +87,7 @@ std::unique_ptr<Backend> OpenBackend(const CommandLine& cli) {
     options.width = cli.width;
     options.height = cli.height;
     options.fullscreen = cli.fullscreen;
+    options.title = "Jigsaw";
     return sdl::SdlWindowBackend::Create(options);
 }
 

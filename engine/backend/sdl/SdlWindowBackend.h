@@ -13,7 +13,7 @@ union SDL_Event;
 namespace engine::sdl {
 
 struct WindowOptions {
-    std::string title = "Jigsaw";
+    std::string title = "Game";  // the game names its window
     int width = 540;  // portrait 9:16, shrunk to fit smaller displays
     int height = 960;
     bool fullscreen = false;
