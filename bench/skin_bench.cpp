@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/scenes/skin/SkinFactory.h"
+#include "game/scenes/skin/Themes.h"
 
 namespace {
 
@@ -37,5 +38,12 @@ void BM_NewBadge(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SkinFactory::NewBadge(52, true));
 }
 BENCHMARK(BM_NewBadge)->Unit(benchmark::kMicrosecond);
+
+// The five board themes, painted on first use by the gameplay scene (the textured ones on worker
+// threads, hence wall-clock time).
+void BM_BuildThemes(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(Themes::Build());
+}
+BENCHMARK(BM_BuildThemes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -25,7 +25,8 @@ engine::Vector3 PointerWorld(const engine::Camera& cam) {
 }  // namespace
 
 void Background::Awake() {
-    if (!gameObject()->GetComponent<engine::BoxCollider2D>()) gameObject()->AddComponent<engine::BoxCollider2D>();
+    if (!gameObject()->GetComponent<engine::BoxCollider2D>())
+        gameObject()->AddComponent<engine::BoxCollider2D>();
 }
 
 void Background::OnMouseDown() {

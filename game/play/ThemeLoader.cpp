@@ -15,7 +15,8 @@ GameplayController* ThemeLoader::Scene() {
 void ThemeLoader::Start() {
     GameplayController* s = Scene();
     if (!s) {
-        engine::Log::Warning("ThemeLoader on '" + gameObject()->name + "': no gameplay scene to take themes from");
+        engine::Log::Warning("ThemeLoader on '" + gameObject()->name +
+                             "': no gameplay scene to take themes from");
         return;
     }
     subscribedTo_ = s;
@@ -42,12 +43,13 @@ void ThemeLoader::changeTheme() {
     const int themeID = ResourceManager::Get()->themeID;
     const auto& themes = s->themeConfig;
     if (themeID < 0 || themeID >= static_cast<int>(themes.size())) {
-        Report(themeID, "theme " + std::to_string(themeID) + " is not one of the " + std::to_string(themes.size()) +
-                            " themes");
+        Report(themeID, "theme " + std::to_string(themeID) + " is not one of the " +
+                            std::to_string(themes.size()) + " themes");
         return;
     }
     const auto& sprites = themes[static_cast<size_t>(themeID)].lstSpr;
-    if (themIndex < 0 || themIndex >= static_cast<int>(sprites.size()) || !sprites[static_cast<size_t>(themIndex)]) {
+    if (themIndex < 0 || themIndex >= static_cast<int>(sprites.size()) ||
+        !sprites[static_cast<size_t>(themIndex)]) {
         Report(themeID, "theme " + std::to_string(themeID) + " has no sprite at position " +
                             std::to_string(themIndex) + " (it has " + std::to_string(sprites.size()) + ")");
         return;

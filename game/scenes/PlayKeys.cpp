@@ -37,6 +37,7 @@ void PlayKeys::Update() {
     if (Input::GetKeyDown(KeyCode::B)) s->showCornor();
     if (Input::GetKeyDown(KeyCode::P)) s->onSelectPreView();
     if (Input::GetKeyDown(KeyCode::C)) s->clearOutDock();
+    if (Input::GetKeyDown(KeyCode::T)) s->changeBG();
     if (Input::GetKeyDown(KeyCode::M)) {
         ExpandPiece* e = expand.Get();
         if (e && e->gameObject()->activeInHierarchy())

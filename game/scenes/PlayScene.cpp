@@ -42,6 +42,7 @@
 #include "game/scenes/skin/Icons.h"
 #include "game/scenes/skin/Palette.h"
 #include "game/scenes/skin/Skin.h"
+#include "game/scenes/skin/Themes.h"
 #include "game/scenes/skin/TypeScale.h"
 #include "game/shell/ApplicationApp.h"
 #include "game/shell/PlatformUtility.h"
@@ -133,6 +134,7 @@ struct Tray {
     ui::RectTransform* strip;
     ui::RectTransform* grid;
     GameObject* buttons;
+    GameObject* panel;
 };
 
 Tray BuildTray(Transform* canvas) {
@@ -140,6 +142,7 @@ Tray BuildTray(Transform* canvas) {
     GameObject* dock = ui::CreateUI("Dock", canvas);
     t.dock = Anchored(dock, {0, 0}, {1, 0}, {0.5f, 0}, {0, GameplayController::kTrayHeight});
     ui::Image* panel = UiKit::Panel("TrayPanel", dock->transform(), "panel", Palette::surface);
+    t.panel = panel->gameObject();
     TagDesk(panel->gameObject());
 
     GameObject* scrollObj = ui::CreateUI("Tray", dock->transform());
@@ -217,6 +220,8 @@ ui::Text* Badge(Transform* button, const std::string& text, Color color) {
 struct TopBar {
     Menu* menu;
     ui::Button* back;
+    GameObject* counter;
+    GameObject* clock;
 };
 
 TopBar BuildTopBar(Transform* canvas) {
@@ -247,7 +252,7 @@ TopBar BuildTopBar(Transform* canvas) {
     ui::Image* clockPill = UiKit::Panel("Clock", bar->transform(), "pill", Palette::surface, false);
     Anchored(clockPill->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {280, 110}, {-30, 0});
     menu->TextTime = UiKit::Label("Time", clockPill->transform(), "00:00:00", TypeScale::body, Palette::textDark);
-    return {menu, back};
+    return {menu, back, pill->gameObject(), clockPill->gameObject()};
 }
 
 GameObject* BuildPreview(Transform* canvas, const std::shared_ptr<engine::Sprite>& picture, GameplayController* scene) {
@@ -541,10 +546,39 @@ GameObject* PlayScene::Build(Transform* parent) {
     bind(top.back, &GameplayController::backToLib);
     bind(next.more, &GameplayController::showMorePuzzle);
 
+    // The themes: a tool to pick one, and every themed element following the choice.
+    ui::Button* themeBtn = RoundButton("Theme", tray.buttons->transform(), Icons::palette);
+    scene->btnChangeBG = themeBtn;
+    ThemePicker picker = Themes::BuildPicker(
+        root,
+        [sceneRef](int i) {
+            if (auto* s = sceneRef.Get()) s->OnSelectTheme(i);
+        },
+        [sceneRef] {
+            if (auto* s = sceneRef.Get()) s->closeSelectThem();
+        });
+    scene->themNode = picker.node;
+    for (GameObject* b : picker.buttons) scene->lstThemBtn.emplace_back(b);
+    bind(themeBtn, &GameplayController::changeBG);
+
     // Covers the board until it is ready, then fades away.
     ui::Image* cover = UiKit::Image("Fade", root, nullptr, cam->backgroundColor);
     ui::RectOf(cover)->Stretch();
     scene->fadeEff = cover;
+
+    ThemedPlayScreen themed;
+    themed.scene = scene;
+    themed.board = bg;
+    themed.frame = border;
+    themed.trayPanel = tray.panel;
+    themed.pills = {top.counter, top.clock};
+    themed.roundButtons = {top.back->gameObject(), hint->gameObject(),      cornor->gameObject(),
+                           view->gameObject(),     clear->gameObject(),     expandBtn->gameObject(),
+                           themeBtn->gameObject()};
+    themed.expand = expand;
+    themed.camera = cam;
+    themed.backdropImages = {cover};
+    Themes::ApplyTo(themed);
 
     auto* keys = sceneObj->AddComponent<PlayKeys>();
     keys->scene = scene;

@@ -11,6 +11,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
+#include "game/play/ThemeLoader.h"
 #include "game/progress/HintBalance.h"
 #include "game/services/AdmobManager.h"
 #include "game/services/OnlineServices.h"
@@ -138,6 +139,36 @@ TEST_F(GameplaySceneTest, EachCompletionCountsAndNamesItsNumber) {
     Step(2);
     EXPECT_EQ(AdmobManager::PlayedCount(), 7);
     EXPECT_EQ(AnalyticsEvents("picture_com_7"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A theme picked from the picker stays picked: the next game shows it on every themed element.
+TEST_F(GameplaySceneTest, AChosenThemeIsKeptForTheNextGame) {
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay({"1_1", 0, false, false, false}));
+    Press(scene->btnChangeBG.Get());
+    ASSERT_TRUE(scene->themNode->activeSelf());
+    ASSERT_GE(scene->lstThemBtn.size(), 3u);
+    Press(scene->lstThemBtn[2]->GetComponent<ui::Button>());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("themID", 0), 2);
+
+    ASSERT_NO_FATAL_FAILURE(Reopen({"1_1", 0, false, false, false}));
+    ASSERT_TRUE(StepToPlaying());
+    EXPECT_EQ(ResourceManager::Get()->themeID, 2);
+    const auto& wood = scene->themeConfig.at(2).lstSpr;
+    int themed = 0;
+    // Elements that are switched off (the expand button without multi-select) theme themselves when shown.
+    for (ThemeLoader* loader : scene->gameObject()->GetComponentsInChildren<ThemeLoader>()) {
+        ++themed;
+        const auto shown = loader->image ? loader->image->sprite : loader->spriteRenderer->sprite;
+        EXPECT_EQ(shown, wood.at(static_cast<size_t>(loader->themIndex))) << loader->gameObject()->name;
+    }
+    EXPECT_GT(themed, 5);
+    Press(scene->btnChangeBG.Get());
+    EXPECT_TRUE(scene->lstThemBtn[2]->transform()->GetChild(1)->gameObject()->activeSelf());
+    EXPECT_FALSE(scene->lstThemBtn[0]->transform()->GetChild(1)->gameObject()->activeSelf());
 }
 
 }  // namespace
