@@ -16,7 +16,7 @@
 #include "game/services/AdmobManager.h"
 #include "game/services/OnlineServices.h"
 #include "sdk/LocalServices.h"
-#include "support/PlaySceneFixture.h"
+#include "support/PlaySceneWithServices.h"
 
 using namespace engine;
 
@@ -24,34 +24,12 @@ namespace {
 
 // The gameplay scene's own parts around the board: hints, the end of the game and its claim,
 // with the local services of a real run (videos are short and always there unless a test says).
-class GameplaySceneTest : public testing_support::PlaySceneFixture {
+class GameplaySceneTest : public testing_support::PlaySceneWithServices {
 protected:
     void StartServices(double fillRate = 1) {
-        sdk::LocalServiceSettings settings = sdk::LocalServiceSettings::ForUserFolder(folder.path());
-        settings.ads.latencySeconds = 0;
-        settings.ads.videoSeconds = 0.5;
-        settings.ads.fillRate = fillRate;
-        settings.ads.seed = 5;
-        settings.consent.latencySeconds = 0;
-        OnlineServices::Install(sdk::CreateLocalServices(settings));
-        OnlineServices::Start();
+        PlaySceneWithServices::StartServices(
+            [fillRate](sdk::LocalServiceSettings& s) { s.ads.fillRate = fillRate; });
         AdmobManager::Instance->UpdateIDAds({}, {}, {});
-    }
-    void TearDown() override {
-        OnlineServices::Uninstall();
-        PlaySceneFixture::TearDown();
-    }
-    bool StepUntil(const std::function<bool()>& done, int frames = 600) {
-        for (int i = 0; i < frames && !done(); ++i) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    void Press(ui::Button* button) {
-        ASSERT_NE(button, nullptr);
-        InputSimulator::Tap(ui::RectOf(button)->worldRect().center());
-        Step(3);
     }
     // The end of the game without playing it: what the controller calls at the last piece.
     void Finish() {

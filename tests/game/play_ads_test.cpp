@@ -14,7 +14,7 @@
 #include "game/services/AdmobManager.h"
 #include "game/services/OnlineServices.h"
 #include "sdk/LocalServices.h"
-#include "support/PlaySceneFixture.h"
+#include "support/PlaySceneWithServices.h"
 
 using namespace engine;
 
@@ -22,38 +22,11 @@ namespace {
 
 // The play scene with the local services of a real run: the banner when the board is ready, the
 // interstitial before the next-game panel, a video for a hint with none left.
-class PlayAdsTest : public testing_support::PlaySceneFixture {
+class PlayAdsTest : public testing_support::PlaySceneWithServices {
 protected:
     void SetUp() override {
-        PlaySceneFixture::SetUp();
-        sdk::LocalServiceSettings settings = sdk::LocalServiceSettings::ForUserFolder(folder.path());
-        settings.ads.latencySeconds = 0;
-        settings.ads.videoSeconds = 1;
-        settings.ads.interstitialCloseDelaySeconds = 0.3;
-        settings.ads.seed = 3;
-        settings.consent.latencySeconds = 0;
-        OnlineServices::Install(sdk::CreateLocalServices(settings));
-        // The application's own engine scene starts them in a real run.
-        OnlineServices::Start();
-    }
-    void TearDown() override {
-        OnlineServices::Uninstall();
-        PlaySceneFixture::TearDown();
-    }
-
-    // Frames with a little real time between them: the services answer from their own threads.
-    bool StepUntil(const std::function<bool()>& done, int frames = 600) {
-        for (int i = 0; i < frames && !done(); ++i) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    static GameObject* Page(const char* name) { return GameObject::Find(name); }
-    void Press(GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        InputSimulator::Tap(ui::RectOf(go)->worldRect().center());
-        Step(3);
+        PlaySceneWithServices::SetUp();
+        StartServices([](sdk::LocalServiceSettings& s) { s.ads.videoSeconds = 1; });
     }
     void StartPlaying(int playedCount) {
         AdmobManager::SetPlayedCount(playedCount);
@@ -84,7 +57,7 @@ TEST_F(PlayAdsTest, AHintWithNoneLeftPlaysAVideoThatBuysOne) {
     ASSERT_NO_FATAL_FAILURE(StartPlaying(0));
     EXPECT_TRUE(scene->hintAdsObject->activeSelf()) << "the hint button offers a video";
     const int before = InPlace();
-    Press(scene->btnHint->gameObject());
+    Press(scene->btnHint.Get());
     ASSERT_TRUE(StepUntil([] { return Page("RewardedPage") != nullptr; }));
     EXPECT_EQ(InPlace(), before) << "no hint is given for the asking";
     ASSERT_TRUE(StepUntil([] { return HintBalance::Get() == 1; }, 60 * 3))
@@ -92,7 +65,7 @@ TEST_F(PlayAdsTest, AHintWithNoneLeftPlaysAVideoThatBuysOne) {
     EXPECT_EQ(scene->hintTxt->text, "1");
     Press(Page("RewardedPage")->transform()->Find("Close")->gameObject());
     EXPECT_EQ(Page("RewardedPage"), nullptr);
-    Press(scene->btnHint->gameObject());
+    Press(scene->btnHint.Get());
     EXPECT_EQ(InPlace(), before + 1);
     EXPECT_EQ(HintBalance::Get(), 0);
 }
