@@ -150,4 +150,15 @@ engine::Routine SelfPlay::Run() {
         co_await Frames(pauseFrames);
     }
     finished_ = true;
+    // The end of the game may bring an interstitial: close it as a player would, once it lets.
+    for (int frame = 0; frame < kAdPatienceFrames && scene; frame += 15) {
+        if (scene->nextGame && scene->nextGame->gameObject()->activeInHierarchy()) break;
+        if (engine::GameObject* page = engine::GameObject::Find("InterstitialPage"))
+            if (engine::Transform* close = page->transform()->Find("Close")) {
+                const Vector2 at = engine::ui::RectOf(close->gameObject())->worldRect().center();
+                Down(at);
+                Up(at);
+            }
+        co_await Frames(15);
+    }
 }

@@ -8,8 +8,8 @@ class GameplayController;
 class TileMovementUI;
 
 // Plays the open puzzle by itself through the same input a player gives: it presses a tray
-// entry, drags it up to its piece's place and lets go, until the picture is complete. For
-// headless runs, demos and tests.
+// entry, drags it up to its piece's place and lets go, until the picture is complete, then closes
+// the interstitial that may follow. For headless runs, demos and tests.
 class SelfPlay : public engine::Behaviour {
 public:
     engine::Ref<GameplayController> scene;
@@ -40,6 +40,8 @@ private:
     void Move(engine::Vector2 p);
     void Up(engine::Vector2 p);
 
+    // How long it keeps looking for an interstitial to close after the last piece.
+    static constexpr int kAdPatienceFrames = 60 * 20;
     int dropped_ = 0;
     bool finished_ = false;
 };

@@ -81,9 +81,10 @@ TEST_F(PlayAdsTest, TheInterstitialComesBeforeTheNextGamePanel) {
     EXPECT_EQ(State(), JigsawGameStates::COMPLETED);
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(scene->nextGame->gameObject()->activeSelf());
-    Step(30);
-    Press(Page("InterstitialPage")->transform()->Find("Close")->gameObject());
-    ASSERT_TRUE(StepUntil([&] { return shown == 1; }, 120));
+    // Self-play closes it through its close button as soon as that works, as a player would; the
+    // panel comes only then.
+    ASSERT_TRUE(StepUntil([&] { return shown == 1; }, 240));
+    EXPECT_EQ(Page("InterstitialPage"), nullptr);
     EXPECT_TRUE(scene->nextGame->gameObject()->activeSelf());
     EXPECT_EQ(AdmobManager::PlayedCount(), 3);
 }
