@@ -32,6 +32,7 @@
 #include "game/shell/ApplicationApp.h"
 #include "game/shell/WellcomeScene.h"
 #include "game/play/GameplayController.h"
+#include "game/play/PlayLayers.h"
 #include "game/services/Deployment.h"
 #include "game/services/OnlineServices.h"
 #include "sdk/LocalServices.h"
@@ -93,6 +94,7 @@ std::unique_ptr<Backend> OpenBackend(const CommandLine& cli) {
 
 int Run(const CommandLine& cli) {
     Log::SetMinLevel(cli.logLevel);
+    PlayLayers::Install();
 
     std::string userDir = cli.userDir.empty() ? sdl::PrefPath("vantor", "jigsaw") : cli.userDir;
     // The file helpers tell the player's files apart by where they lie: the folder is named in full.

@@ -32,6 +32,7 @@
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/geometry/PieceSizes.h"
+#include "game/play/PlayLayers.h"
 #include "game/scenes/StartScenes.h"
 #include "game/shell/MySceneManager.h"
 #include "engine/ui/EventSystem.h"
@@ -163,6 +164,7 @@ public:
 
     Harness() {
         Log::SetMinLevel(LogLevel::Warning);
+        PlayLayers::Install();
         Input::Reset();
         Random::InitState(7);
         sdl::InstallSdlImageCodec();

@@ -216,3 +216,15 @@ TEST_F(RenderTest, ABottomInsetKeepsTheWorldAndSceneCanvasesAboveIt) {
     EXPECT_FLOAT_EQ(overlay.y, 0);
     EXPECT_FLOAT_EQ(overlay.height, 64);
 }
+
+TEST(SortingLayerNames, AListThatMovesTheCanvasLayerIsRefused) {
+    const std::vector<std::string> before = SortingLayers::Names();
+    EXPECT_FALSE(SortingLayers::SetNames({"Default", "UI"}));
+    EXPECT_EQ(SortingLayers::Names(), before);
+    std::vector<std::string> renamed = before;
+    renamed[1] = "Sky";
+    ASSERT_TRUE(SortingLayers::SetNames(renamed));
+    EXPECT_EQ(SortingLayers::IndexOf("Sky"), 1);
+    EXPECT_EQ(SortingLayers::IndexOf("UI"), SortingLayers::kCanvasLayer);
+    SortingLayers::SetNames(before);
+}
