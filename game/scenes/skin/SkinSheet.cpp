@@ -9,6 +9,7 @@
 #include "engine/storage/FileSystem.h"
 #include "game/scenes/skin/Icons.h"
 #include "game/scenes/skin/Palette.h"
+#include "game/scenes/skin/SheetCanvas.h"
 #include "game/scenes/skin/TypeScale.h"
 
 namespace {
@@ -20,98 +21,7 @@ using engine::Texture2D;
 
 constexpr int kWidth = 1600, kHeight = 2200;
 
-// An opaque picture in float RGB, lower-left origin.
-class Sheet {
-public:
-    Sheet(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h * 3, 0.f) {}
-
-    void Put(int x, int y, Color c) {
-        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-        float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 3];
-        const float a = std::clamp(c.a, 0.f, 1.f);
-        p[0] = c.r * a + p[0] * (1 - a), p[1] = c.g * a + p[1] * (1 - a), p[2] = c.b * a + p[2] * (1 - a);
-    }
-
-    // Draws `sprite` over `r`, tinted, stretched plainly or by its nine-slice border.
-    void Draw(const Sprite& sprite, Rect r, Color tint = Color::white(), bool sliced = false) {
-        DrawWith(sprite, r, sliced, [&](int x, int y, Color c) { Put(x, y, c * tint); });
-    }
-
-    // Fills `r` with `picture` wherever the sliced `mask` is opaque (a rounded thumbnail).
-    void Masked(const Sprite& mask, Rect r, const std::function<Color(float u, float v)>& picture) {
-        DrawWith(mask, r, true, [&](int x, int y, Color m) {
-            Color c = picture((x + 0.5f - r.x) / r.width, (y + 0.5f - r.y) / r.height);
-            c.a *= m.a;
-            Put(x, y, c);
-        });
-    }
-
-    // One line of text with its left end at x and its baseline-ish bottom at y; nothing without a
-    // rasterizer. Returns the width drawn.
-    float Text(const std::string& utf8, engine::TextStyle style, float x, float y, Color color) {
-        auto t = engine::TextRasterizer::Render(style, utf8);
-        if (!t) return 0;
-        auto s =
-            Sprite::Create(t, Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())});
-        Draw(*s,
-             Rect{std::round(x), std::round(y), static_cast<float>(t->width()),
-                  static_cast<float>(t->height())},
-             color);
-        return static_cast<float>(t->width());
-    }
-    // Centred on (cx, cy).
-    void TextCentred(const std::string& utf8, engine::TextStyle style, float cx, float cy, Color color) {
-        auto t = engine::TextRasterizer::Render(style, utf8);
-        if (!t) return;
-        Text(utf8, style, cx - t->width() / 2.f, cy - t->height() / 2.f, color);
-    }
-
-    std::shared_ptr<Texture2D> ToTexture() const {
-        auto t = std::make_shared<Texture2D>(w_, h_);
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                const float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 3];
-                t->SetPixel(x, y, Color{p[0], p[1], p[2], 1});
-            }
-        t->Apply();
-        return t;
-    }
-
-private:
-    // Texture coordinate (in pixels) of a destination offset along one axis of a sliced image.
-    static float SliceMap(float d, float size, float source, float b0, float b1) {
-        if (b0 + b1 >= size) {
-            const float k = size / std::max(b0 + b1, 1e-3f);
-            return d < b0 * k ? d / k : source - (size - d) / k;
-        }
-        if (d < b0) return d;
-        if (d > size - b1) return source - (size - d);
-        return b0 + (d - b0) * (source - b0 - b1) / (size - b0 - b1);
-    }
-
-    template <class Fn>
-    void DrawWith(const Sprite& sprite, Rect r, bool sliced, const Fn& put) {
-        const Texture2D& tex = *sprite.texture();
-        const Rect s = sprite.rect();
-        const auto& b = sprite.border;
-        for (int y = static_cast<int>(std::floor(r.y)); y < static_cast<int>(std::ceil(r.yMax())); ++y)
-            for (int x = static_cast<int>(std::floor(r.x)); x < static_cast<int>(std::ceil(r.xMax())); ++x) {
-                const float dx = x + 0.5f - r.x, dy = y + 0.5f - r.y;
-                if (dx < 0 || dy < 0 || dx > r.width || dy > r.height) continue;
-                float sx, sy;
-                if (sliced && b.any()) {
-                    sx = SliceMap(dx, r.width, s.width, b.left, b.right);
-                    sy = SliceMap(dy, r.height, s.height, b.bottom, b.top);
-                } else {
-                    sx = dx * s.width / r.width, sy = dy * s.height / r.height;
-                }
-                put(x, y, tex.GetPixelBilinear((s.x + sx) / tex.width(), (s.y + sy) / tex.height()));
-            }
-    }
-
-    int w_, h_;
-    std::vector<float> px_;
-};
+using Sheet = SheetCanvas;
 
 // A stand-in picture for thumbnails: soft hills under a sky.
 Color FakePicture(float u, float v, float hue) {

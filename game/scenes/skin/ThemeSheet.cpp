@@ -8,6 +8,7 @@
 #include "engine/storage/FileSystem.h"
 #include "game/scenes/skin/Icons.h"
 #include "game/scenes/skin/Palette.h"
+#include "game/scenes/skin/SheetCanvas.h"
 #include "game/scenes/skin/Skin.h"
 #include "game/scenes/skin/Themes.h"
 #include "game/scenes/skin/TypeScale.h"
@@ -22,80 +23,7 @@ using engine::Sprite;
 constexpr float kScale = 0.4f;
 constexpr int kScreenW = 432, kScreenH = 768, kGap = 28, kLabel = 70, kStrip = 330;
 
-// An opaque float RGB picture, lower-left origin, painted with "over".
-class Canvas {
-public:
-    Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h * 3, 0.f) {}
-
-    void Put(int x, int y, Color c) {
-        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-        float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 3];
-        const float a = std::clamp(c.a, 0.f, 1.f);
-        p[0] = c.r * a + p[0] * (1 - a), p[1] = c.g * a + p[1] * (1 - a), p[2] = c.b * a + p[2] * (1 - a);
-    }
-    void FillRect(Rect r, Color c) {
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) Put(x, y, c);
-    }
-
-    // `sprite` over `r`; sliced by its border, whose texture pixels take `borderScale` sheet pixels.
-    void Draw(const Sprite& sprite, Rect r, bool sliced, float borderScale = 1.f,
-              Color tint = Color::white()) {
-        const engine::Texture2D& tex = *sprite.texture();
-        const Rect s = sprite.rect();
-        const engine::SpriteBorder& b = sprite.border;
-        for (int y = static_cast<int>(std::floor(r.y)); y < static_cast<int>(std::ceil(r.yMax())); ++y)
-            for (int x = static_cast<int>(std::floor(r.x)); x < static_cast<int>(std::ceil(r.xMax())); ++x) {
-                const float dx = x + 0.5f - r.x, dy = y + 0.5f - r.y;
-                if (dx < 0 || dy < 0 || dx > r.width || dy > r.height) continue;
-                float sx = dx * s.width / r.width, sy = dy * s.height / r.height;
-                if (sliced && b.any()) {
-                    sx = Slice(dx, r.width, s.width, b.left, b.right, borderScale);
-                    sy = Slice(dy, r.height, s.height, b.bottom, b.top, borderScale);
-                }
-                Put(x, y, tex.GetPixelBilinear((s.x + sx) / tex.width(), (s.y + sy) / tex.height()) * tint);
-            }
-    }
-
-    // One line of text centred on (cx, cy); nothing without a rasterizer.
-    void Text(const std::string& utf8, engine::TextStyle style, float cx, float cy, Color color) {
-        auto t = engine::TextRasterizer::Render(style, utf8);
-        if (!t) return;
-        auto s =
-            Sprite::Create(t, Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())});
-        Draw(*s,
-             Rect{std::round(cx - t->width() / 2.f), std::round(cy - t->height() / 2.f),
-                  static_cast<float>(t->width()), static_cast<float>(t->height())},
-             false, 1.f, color);
-    }
-
-    std::shared_ptr<engine::Texture2D> ToTexture() const {
-        auto t = std::make_shared<engine::Texture2D>(w_, h_);
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
-                const float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 3];
-                t->SetPixel(x, y, Color{p[0], p[1], p[2], 1});
-            }
-        t->Apply();
-        return t;
-    }
-
-private:
-    // Texture pixel of a sheet offset along one axis of a sliced drawing.
-    static float Slice(float d, float size, float source, float b0, float b1, float k) {
-        float e0 = b0 * k, e1 = b1 * k;
-        if (e0 + e1 > size) {
-            const float f = size / (e0 + e1);
-            e0 *= f, e1 *= f;
-        }
-        if (d < e0) return d * b0 / std::max(e0, 1e-3f);
-        if (d > size - e1) return source - (size - d) * b1 / std::max(e1, 1e-3f);
-        return b0 + (d - e0) * (source - b0 - b1) / std::max(size - e0 - e1, 1e-3f);
-    }
-
-    int w_, h_;
-    std::vector<float> px_;
-};
+using Canvas = SheetCanvas;
 
 // A stand-in for the picture on the placed pieces: hills under a sky.
 Color Picture(float u, float v) {
@@ -133,21 +61,21 @@ void DrawScreen(Canvas& sheet, const ThemeConfig& theme, float ox, float oy) {
     const float world = 1920.f / 2800.f * kScale;
     const float bx = ox + 540 * kScale - 600 * world, by = oy + 960 * kScale - 400 * world;
     const Rect board{bx, by, 1200 * world, 1200 * world};
-    if (const Sprite* s = at(Themes::kBoard)) sheet.Draw(*s, board, false);
+    if (const Sprite* s = at(Themes::kBoard)) sheet.Draw(*s, board);
     // A corner of placed pieces.
     for (int y = static_cast<int>(board.y); y < static_cast<int>(board.y + board.height * 0.4f); ++y)
         for (int x = static_cast<int>(board.x); x < static_cast<int>(board.x + board.width * 0.6f); ++x)
             sheet.Put(x, y, Picture((x - board.x) / board.width, (y - board.y) / board.height));
     if (const Sprite* s = at(Themes::kFrame)) {
         const float m = 18 * world;
-        sheet.Draw(*s, Rect{board.x - m, board.y - m, board.width + 2 * m, board.height + 2 * m}, true,
-                   world);
+        sheet.DrawSliced(*s, Rect{board.x - m, board.y - m, board.width + 2 * m, board.height + 2 * m},
+                         world);
     }
 
     const Skin& skin = Skin::Instance();
     // The tray along the bottom with a few loose pieces.
     if (const Sprite* s = at(Themes::kTrayPanel))
-        sheet.Draw(*s, Ui(ox, oy, Rect{0, 0, 1080, 389}, skin.Padding("panel")), true, UiBorderScale(*s));
+        sheet.DrawSliced(*s, Ui(ox, oy, Rect{0, 0, 1080, 389}, skin.Padding("panel")), UiBorderScale(*s));
     for (int i = 0; i < 5; ++i) {
         const Rect piece = Ui(ox, oy, Rect{70.f + i * 196.f, 110, 160, 160});
         for (int y = static_cast<int>(piece.y); y < static_cast<int>(piece.yMax()); ++y)
@@ -163,25 +91,25 @@ void DrawScreen(Canvas& sheet, const ThemeConfig& theme, float ox, float oy) {
     const engine::TextStyle clock{engine::FontFace::Regular, static_cast<int>(46 * kScale)};
     const engine::TextStyle glyph{engine::FontFace::Icons, static_cast<int>(64 * kScale)};
     if (const Sprite* s = at(Themes::kPill)) {
-        sheet.Draw(*s, Ui(ox, oy, Rect{540 - 20 - 220, barY + 25, 440, 120}, skin.Padding("pill")), true,
-                   UiBorderScale(*s));
-        sheet.Draw(*s, Ui(ox, oy, Rect{1080 - 30 - 280, barY + 30, 280, 110}, skin.Padding("pill")), true,
-                   UiBorderScale(*s));
+        sheet.DrawSliced(*s, Ui(ox, oy, Rect{540 - 20 - 220, barY + 25, 440, 120}, skin.Padding("pill")),
+                         UiBorderScale(*s));
+        sheet.DrawSliced(*s, Ui(ox, oy, Rect{1080 - 30 - 280, barY + 30, 280, 110}, skin.Padding("pill")),
+                         UiBorderScale(*s));
     }
-    sheet.Text("12 / 36", counter, ox + 520 * kScale, oy + (barY + 85) * kScale, Palette::textDark);
-    sheet.Text("00:03:25", clock, ox + 910 * kScale, oy + (barY + 85) * kScale, Palette::textDark);
+    sheet.TextCentred("12 / 36", counter, ox + 520 * kScale, oy + (barY + 85) * kScale, Palette::textDark);
+    sheet.TextCentred("00:03:25", clock, ox + 910 * kScale, oy + (barY + 85) * kScale, Palette::textDark);
 
     // Round buttons: back in the bar, then the tools row, the last one the expand button.
     const SkinInsets roundPad = skin.Padding("button_round");
     const Sprite* face = at(Themes::kRoundButton);
     auto roundButton = [&](Rect r, const char* icon, Color color, int themedIcon) {
-        if (face) sheet.Draw(*face, Ui(ox, oy, r, roundPad), false);
+        if (face) sheet.Draw(*face, Ui(ox, oy, r, roundPad));
         const float cx = ox + (r.x + r.width / 2) * kScale, cy = oy + (r.y + r.height / 2 + 4) * kScale;
         if (themedIcon >= 0) {
             if (const Sprite* s = at(themedIcon))
-                sheet.Draw(*s, Rect{cx - 31 * kScale, cy - 31 * kScale, 62 * kScale, 62 * kScale}, false);
+                sheet.Draw(*s, Rect{cx - 31 * kScale, cy - 31 * kScale, 62 * kScale, 62 * kScale});
         } else {
-            sheet.Text(icon, glyph, cx, cy, color);
+            sheet.TextCentred(icon, glyph, cx, cy, color);
         }
     };
     roundButton(Rect{30, barY + 20, 130, 130}, Icons::back, Palette::textDark, -1);
@@ -213,7 +141,7 @@ void DrawStrip(Canvas& sheet, const ThemeConfig& theme, float ox, float oy) {
         const float fit = std::min(1.f, 110.f / std::max(r.width, r.height));
         const float w = r.width * fit, h = r.height * fit;
         if (x + w > ox + kScreenW - 8) x = ox + 8, rowTop -= rowHeight + 8, rowHeight = 0;
-        sheet.Draw(*s, Rect{x, rowTop - h, w, h}, false);
+        sheet.Draw(*s, Rect{x, rowTop - h, w, h});
         x += w + 10;
         rowHeight = std::max(rowHeight, h);
     }
@@ -233,8 +161,8 @@ std::shared_ptr<engine::Texture2D> ThemeSheet::Compose(const std::vector<ThemeCo
         DrawScreen(sheet, themes[static_cast<size_t>(i)], ox, kGap * 2 + kStrip);
         const std::string name =
             i < Themes::kCount ? Themes::Names()[static_cast<size_t>(i)] : std::to_string(i);
-        sheet.Text(std::to_string(i) + "  " + name, TypeScale::heading, ox + kScreenW / 2.f,
-                   static_cast<float>(height - kGap - kLabel / 2), Palette::textDark);
+        sheet.TextCentred(std::to_string(i) + "  " + name, TypeScale::heading, ox + kScreenW / 2.f,
+                          static_cast<float>(height - kGap - kLabel / 2), Palette::textDark);
     }
     return sheet.ToTexture();
 }
