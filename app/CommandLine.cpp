@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "game/geometry/PieceSizes.h"
+#include "game/catalog/PieceSizes.h"
 
 namespace {
 

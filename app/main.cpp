@@ -36,7 +36,7 @@
 #include "game/services/Deployment.h"
 #include "game/services/OnlineServices.h"
 #include "sdk/LocalServices.h"
-#include "game/shell/PlatformUtility.h"
+#include "game/utility/PlatformUtility.h"
 
 #ifndef JIGSAW_VERSION
 #define JIGSAW_VERSION "dev"

@@ -31,7 +31,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/geometry/PieceSizes.h"
+#include "game/catalog/PieceSizes.h"
 #include "game/play/PlayLayers.h"
 #include "game/scenes/StartScenes.h"
 #include "game/shell/MySceneManager.h"

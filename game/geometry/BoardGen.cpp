@@ -5,7 +5,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "game/geometry/SpriteUtils.h"
-#include "game/play/GameplayController.h"
 #include "game/resources/ResourceManager.h"
 
 using engine::GameObject;
@@ -41,11 +40,7 @@ void BoardGen::CreateTiles(bool addToSceneList) {
     mTileObjects.assign(static_cast<size_t>(numTilesX_),
                         std::vector<engine::Ref<GameObject>>(static_cast<size_t>(numTilesY_)));
 
-    GameplayController* scene = addToSceneList ? GameplayController::instance.Get() : nullptr;
-    if (scene) {
-        scene->listTileInMap.clear();
-        scene->listTileInMap.reserve(static_cast<size_t>(numTilesX_ * numTilesY_));
-    }
+    if (addToSceneList) ClearBoardPieceList(static_cast<size_t>(numTilesX_ * numTilesY_));
     engine::Transform* parent = ParentForTiles.Get();
     for (int x = 0; x < numTilesX_; ++x) {
         for (int y = 0; y < numTilesY_; ++y) {
@@ -53,8 +48,9 @@ void BoardGen::CreateTiles(bool addToSceneList) {
             tile->xIndex = x;
             tile->yIndex = y;
             mTiles[static_cast<size_t>(x)][static_cast<size_t>(y)] = tile;
-            if (scene) scene->listTileInMap.push_back(tile);
+            if (addToSceneList) AddToBoardPieceList(tile);
             GameObject* go = Puzzle::Tile::CreatePieceObject(tile, parent);
+            if (go) OnPieceCreated(tile, *go);
             mTileObjects[static_cast<size_t>(x)][static_cast<size_t>(y)] = go;
             if (go && parent && go->transform()->parent() != parent) go->transform()->SetParent(parent, true);
         }

@@ -51,6 +51,14 @@ public:
 protected:
     void CreateTiles(bool addToSceneList);
 
+    // The gameplay scene's list of board pieces lives above this layer: the controller that
+    // derives from the board keeps it. The list is cleared, then filled in creation order.
+    virtual void ClearBoardPieceList(size_t /*capacity*/) {}
+    virtual void AddToBoardPieceList(const std::shared_ptr<Puzzle::Tile>& /*tile*/) {}
+    // A piece object fresh from its pool, named, placed and showing the picture: the controller
+    // gives it what its movement needs.
+    virtual void OnPieceCreated(const std::shared_ptr<Puzzle::Tile>& /*tile*/, engine::GameObject& /*piece*/) {}
+
     bool loadingFinished_ = false;
     int numTilesX_ = 0;
     int numTilesY_ = 0;

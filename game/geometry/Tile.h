@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "game/geometry/PieceSizes.h"
+#include "game/catalog/PieceSizes.h"
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector2.h"
 #include "game/geometry/TilesSorting.h"
-#include "game/shell/EnumUtility.h"
+#include "game/utility/EnumUtility.h"
 
 namespace engine {
 class GameObject;
@@ -108,7 +108,7 @@ public:
     void Apply() {}
 
     // The piece's scene object, from the size's piece pool, named and placed on its cell, showing
-    // the current picture, its TileMovement initialised (mask, shading, tray entry).
+    // the current picture; the board that asked for it sets up its movement.
     static engine::GameObject* CreatePieceObject(const std::shared_ptr<Tile>& tile, engine::Transform* ParentForTiles);
 
     // Outline drawing: one line renderer per (direction, type), made on first use and recoloured

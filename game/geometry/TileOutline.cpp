@@ -6,7 +6,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/render/LineRenderer.h"
 #include "game/geometry/Tile.h"
-#include "game/shell/EnumUtility.h"
+#include "game/utility/EnumUtility.h"
 
 namespace Puzzle {
 

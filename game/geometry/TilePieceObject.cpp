@@ -1,7 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/geometry/Tile.h"
-#include "game/play/TileMovement.h"
 #include "game/resources/PoolObject.h"
 #include "game/resources/ResourceManager.h"
 
@@ -20,10 +19,6 @@ engine::GameObject* Tile::CreatePieceObject(const std::shared_ptr<Tile>& tile, e
             picture->SetSortingLayerName("Tiles");
             picture->sprite = ResourceManager::Get()->curImage;
         }
-    if (auto* tm = go->GetComponent<TileMovement>()) {
-        tm->tile = tile;
-        tm->init();
-    }
     return go;
 }
 

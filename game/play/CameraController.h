@@ -5,7 +5,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/render/Camera.h"
-#include "game/shell/SingletonComponent.h"
+#include "game/utility/SingletonComponent.h"
 
 namespace vantor {
 

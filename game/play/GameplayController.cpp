@@ -12,7 +12,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
-#include "game/geometry/PieceSizes.h"
+#include "game/catalog/PieceSizes.h"
 #include "game/play/JigsawGame.h"
 #include "game/play/Menu.h"
 #include "game/play/TileMovement.h"
@@ -24,7 +24,7 @@
 #include "game/services/GameRemote.h"
 #include "game/services/OnlineServices.h"
 #include "game/shell/ApplicationApp.h"
-#include "game/shell/EventDispatcher.h"
+#include "game/utility/EventDispatcher.h"
 #include "game/shell/MySceneManager.h"
 #include "sdk/content/ContentLoader.h"
 
@@ -34,6 +34,9 @@ using namespace engine::tween;
 void GameplayController::Awake() {
     BaseScene::Awake();
     instance = this;
+    if (!context) context = PlayContext::FromSettings();
+    context->scene = this;
+    PlayContext::ResetPlayFlags();
     ResourceManager::Get()->themeID = engine::PlayerPrefs::GetInt("themID", 0);
 }
 

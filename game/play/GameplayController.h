@@ -21,6 +21,7 @@
 #include "game/catalog/ImageData.h"
 #include "game/geometry/Tile.h"
 #include "game/play/PeiceData.h"
+#include "game/play/PlayContext.h"
 #include "game/play/ThemeConfig.h"
 #include "game/shell/BaseScene.h"
 
@@ -41,6 +42,11 @@ public:
     static constexpr float kTrayHeightExpanded = 1000.f;
 
     static inline engine::Ref<GameplayController> instance;
+
+    // What this board's pieces and tray entries are handed when they are built: made from the
+    // player's settings when the scene is created; whoever opens the scene may change the
+    // options before its board is built.
+    std::shared_ptr<PlayContext> context;
 
     // Set by the scene.
     engine::Ref<JigsawGame> jigsaw;

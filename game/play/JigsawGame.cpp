@@ -1,6 +1,6 @@
 #include "game/play/JigsawGame.h"
 
-#include "game/geometry/PieceSizes.h"
+#include "game/catalog/PieceSizes.h"
 #include "game/services/AdmobManager.h"
 #include <algorithm>
 
@@ -49,6 +49,22 @@ std::vector<TileMovement*> JigsawGame::Pieces() const {
 
 int JigsawGame::placedCount() const {
     return JigsawGameData::Instance()->mTotalTilesInCorrectPosition;
+}
+
+void JigsawGame::ClearBoardPieceList(size_t capacity) {
+    if (GameplayController* s = scene.Get()) {
+        s->listTileInMap.clear();
+        s->listTileInMap.reserve(capacity);
+    }
+}
+
+void JigsawGame::AddToBoardPieceList(const std::shared_ptr<Puzzle::Tile>& tile) {
+    if (GameplayController* s = scene.Get()) s->listTileInMap.push_back(tile);
+}
+
+void JigsawGame::OnPieceCreated(const std::shared_ptr<Puzzle::Tile>& tile, engine::GameObject& piece) {
+    GameplayController* s = scene.Get();
+    if (auto* tm = piece.GetComponent<TileMovement>()) tm->init(tile, s ? s->context : nullptr);
 }
 
 void JigsawGame::loadGamePLay() {
@@ -135,7 +151,7 @@ void JigsawGame::OnFinishedLoading() {
         tm->initCompleted();
     }
 
-    GameplayController* scene = GameplayController::instance.Get();
+    GameplayController* scene = this->scene.Get();
     if (engine::ui::Image* cover = scene ? scene->fadeEff.Get() : nullptr) {
         engine::Ref<engine::ui::Image> coverRef = cover;
         DOFade(cover, 0.f, 0.2f)->SetDelay(0.1f)->OnComplete([coverRef] {
@@ -188,7 +204,7 @@ void JigsawGame::OnTileOnPlace(TileMovement* tm) {
     }
 
     if (data.mTotalTilesInCorrectPosition == NumTilesX() * NumTilesY()) {
-        GameplayController* scene = GameplayController::instance.Get();
+        GameplayController* scene = this->scene.Get();
         if (scene) scene->PrepareToWin();
         ResourceManager* rm = ResourceManager::Get();
         rm->playerData().onLevelCompleted(rm->urlImage, ResourceManager::curTileSizeIndex);
@@ -219,7 +235,7 @@ void JigsawGame::BuildClosingAnimation() {
         JigsawGame* game = self.Get();
         if (!game) return;
         DOMoveY(game->transform(), 400.f, 1.f);
-        if (GameplayController* scene = GameplayController::instance.Get()) scene->showNextGame(1);
+        if (GameplayController* scene = game->scene.Get()) scene->showNextGame(1);
     });
     seq->SetTarget(this);
 }
@@ -232,7 +248,7 @@ void JigsawGame::hint() {
         tm->setInDestinationPos();
         break;
     }
-    GameplayController* scene = GameplayController::instance.Get();
+    GameplayController* scene = this->scene.Get();
     engine::ui::RectTransform* strip = scene ? scene->tileContainer.Get() : nullptr;
     if (name.empty() || !strip) return;
     const std::string entryName = name + "_UI";

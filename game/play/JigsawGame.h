@@ -8,6 +8,7 @@
 #include "game/play/FiniteStateMachine.h"
 #include "game/play/JigsawGameStates.h"
 
+class GameplayController;
 class Menu;
 class TileMovement;
 class LevelData;
@@ -17,6 +18,7 @@ class LevelData;
 class JigsawGame : public BoardGen {
 public:
     // Set by the scene.
+    engine::Ref<GameplayController> scene;
     engine::Ref<Menu> menu;
     engine::Ref<engine::SpriteRenderer> sprBg;
     engine::Ref<engine::SpriteRenderer> sprBorder;
@@ -59,6 +61,11 @@ public:
 
     void Update() override;
     void FixedUpdate() override;
+
+protected:
+    void ClearBoardPieceList(size_t capacity) override;
+    void AddToBoardPieceList(const std::shared_ptr<Puzzle::Tile>& tile) override;
+    void OnPieceCreated(const std::shared_ptr<Puzzle::Tile>& tile, engine::GameObject& piece) override;
 
 private:
     engine::Routine DelayedPlay();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/shell/EnumUtility.h"
+#include "game/utility/EnumUtility.h"
 
 // The life of one puzzle, in order.
 enum class JigsawGameStates { LOADING = 0, WAITING = 1, SCRAMBLING = 2, PLAYING = 3, COMPLETED = 4 };

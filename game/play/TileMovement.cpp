@@ -12,10 +12,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteTweens.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "game/geometry/SpriteUtils.h"
-#include "game/play/CameraMovement.h"
 #include "game/play/GameplayController.h"
 #include "game/play/JigsawGame.h"
 #include "game/play/TileMovementUI.h"
@@ -57,9 +55,13 @@ Vector3 TileMovement::PointerWorld(bool lifted) {
     return world;
 }
 
+GameplayController* TileMovement::Scene() const {
+    return context ? context->scene.Get() : nullptr;
+}
+
 std::string TileMovement::poolName() const {
     if (auto* po = gameObject()->GetComponent<PoolObject>()) return po->poolName;
-    return "TileObject_" + std::to_string(ResourceManager::curTileSizeIndex);
+    return "TileObject_" + std::to_string(context ? context->sizeIndex : ResourceManager::curTileSizeIndex);
 }
 
 int TileMovement::baseOrder() const {
@@ -101,15 +103,17 @@ void TileMovement::ResetForNewBoard() {
     if (auto* root = gameObject()->GetComponent<engine::SpriteRenderer>()) root->SetSortingLayerName("Tiles");
 }
 
-void TileMovement::init() {
+void TileMovement::init(std::shared_ptr<Puzzle::Tile> piece, std::shared_ptr<const PlayContext> board) {
+    tile = std::move(piece);
+    context = std::move(board);
     ResetForNewBoard();
-    isRotateMode = engine::PlayerPrefs::GetInt("screenType", 1) == 0;
+    isRotateMode = context && context->rotateMode;
     if (!sprMask) sprMask = gameObject()->GetComponentInChildren<engine::SpriteMask>(true);
     if (!mSpriteRenderer && transform()->childCount() > 0)
         mSpriteRenderer = transform()->GetChild(0)->gameObject()->GetComponent<engine::SpriteRenderer>();
     if (!collider) collider = gameObject()->GetComponent<engine::BoxCollider2D>();
 
-    GameplayController* scene = GameplayController::instance.Get();
+    GameplayController* scene = Scene();
     TileMovementUI* entry = scene ? scene->createTileUI() : nullptr;
     tileUI = entry;
     gameObject()->SetActive(false);
@@ -126,7 +130,7 @@ void TileMovement::init() {
     setSibIndex(drawOrder());
 
     std::shared_ptr<engine::Sprite> maskSprite, depthSprite;
-    const int k = ResourceManager::curTileSizeIndex;
+    const int k = context ? context->sizeIndex : -1;
     if (scene && k >= 0 && k < static_cast<int>(scene->peiceConfig.size())) {
         const PeiceData& data = scene->peiceConfig[static_cast<size_t>(k)];
         const size_t index = static_cast<size_t>(tile->xIndex * Puzzle::Tile::numTile() + tile->yIndex);
@@ -144,7 +148,7 @@ void TileMovement::init() {
 
     if (entry && mSpriteRenderer) {
         const Vector3 pos = mSpriteRenderer->transform()->localPosition();
-        entry->initTile(this, mSpriteRenderer->sprite, mSpriteRenderer->localBounds().size(), maskSprite, depthSprite,
+        entry->initTile(this, context, mSpriteRenderer->sprite, mSpriteRenderer->localBounds().size(), maskSprite, depthSprite,
                         {pos.x, pos.y});
     }
     if (auto* e = sprEff.Get()) {
@@ -180,7 +184,7 @@ void TileMovement::SetPictureAlpha(float a) {
 void TileMovement::PressPiece() {
     timeMouseDownn = static_cast<float>(engine::Time::realtimeSinceStartup);
     if (isInplace || PointerOverUI() || !TileMovementEnabled()) return;
-    vantor::CameraMovement::SetCameraPanning(false);
+    if (context) context->PieceHeld();
     heldCamera_ = true;
     isSelected = true;
     setSibIndex(kHeldBase);
@@ -208,7 +212,7 @@ void TileMovement::DragPiece() {
 void TileMovement::StopHolding() {
     if (!heldCamera_) return;
     heldCamera_ = false;
-    vantor::CameraMovement::SetCameraPanning(true);
+    if (context) context->PieceLetGo();
 }
 
 void TileMovement::ReleasePiece() {
@@ -234,7 +238,7 @@ void TileMovement::ReleasePiece() {
     }
     checkDrop(playSoundDrop);
     heldCamera_ = false;
-    vantor::CameraMovement::SetCameraPanning(true);
+    if (context) context->PieceLetGo();
 }
 
 void TileMovement::checkDrop(bool playSoundDrop) {
@@ -243,7 +247,7 @@ void TileMovement::checkDrop(bool playSoundDrop) {
     const float d = (Vector3{here.x, here.y, here.z} - correct).magnitude();
 
     float tolerance = static_cast<float>(Puzzle::Tile::TileSize());
-    GameplayController* scene = GameplayController::instance.Get();
+    GameplayController* scene = Scene();
     if (scene && scene->listTileInMap.size() >= 2) {
         const auto& a = scene->listTileInMap[0];
         const auto& b = scene->listTileInMap[1];
@@ -335,7 +339,7 @@ void TileMovement::setInDestinationPos() {
     if (auto* c = collider.Get()) c->SetEnabled(false);
     isSelected = false;
     setSibIndex(baseOrder());
-    if (GameplayController* scene = GameplayController::instance.Get()) scene->CheckCornor();
+    if (GameplayController* scene = Scene()) scene->CheckCornor();
 }
 
 void TileMovement::BakeInPlace() {

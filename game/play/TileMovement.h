@@ -10,7 +10,9 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/geometry/Tile.h"
+#include "game/play/PlayContext.h"
 
+class GameplayController;
 class TileMovementUI;
 
 // A piece on the board: shows the picture through its cell's mask, follows the finger, snaps
@@ -31,6 +33,7 @@ public:
     static constexpr float kLiftPixels = 100.f;
 
     std::shared_ptr<Puzzle::Tile> tile;
+    std::shared_ptr<const PlayContext> context;
     engine::Ref<engine::SpriteRenderer> mSpriteRenderer;
     engine::Vector3 mOffset{0, 10, 0};
     DelegateOnTileInPlace OnTileInPlace;
@@ -54,7 +57,8 @@ public:
     static bool TileMovementEnabled() { return tileMovementEnabled_; }
     static void SetTileMovementEnabled(bool on) { tileMovementEnabled_ = on; }
 
-    void init();
+    // Takes the piece of a new board: its cell, and what the board hands every piece.
+    void init(std::shared_ptr<Puzzle::Tile> piece, std::shared_ptr<const PlayContext> board);
     void initCompleted();
 
     void PressPiece();
@@ -85,6 +89,7 @@ public:
     static engine::Vector3 PointerWorld(bool lifted);
 
 private:
+    GameplayController* Scene() const;
     void SetPictureAlpha(float a);
     void BakeInPlace();
     void ResetForNewBoard();

@@ -14,7 +14,6 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/geometry/Tile.h"
-#include "game/play/CameraMovement.h"
 #include "game/play/GameplayController.h"
 #include "game/play/TileMovement.h"
 #include "game/resources/AudioUtility.h"
@@ -31,16 +30,6 @@ ui::RectTransform* Rect(engine::Component* c) {
     return c ? dynamic_cast<ui::RectTransform*>(c->transform()) : nullptr;
 }
 
-ui::RectTransform* CurrentContainer() {
-    GameplayController* scene = GameplayController::instance.Get();
-    return scene ? scene->getCurPieceContainer() : nullptr;
-}
-
-bool Expanded() {
-    GameplayController* scene = GameplayController::instance.Get();
-    return scene && scene->multible;
-}
-
 // The sprite's size in its own pixels (the UI would otherwise scale it by its pixels per unit).
 Vector2 PixelSize(const std::shared_ptr<engine::Sprite>& s) {
     if (!s) return {};
@@ -49,9 +38,23 @@ Vector2 PixelSize(const std::shared_ptr<engine::Sprite>& s) {
 
 }  // namespace
 
+GameplayController* TileMovementUI::Scene() const {
+    return context ? context->scene.Get() : nullptr;
+}
+
+ui::RectTransform* TileMovementUI::CurrentContainer() const {
+    GameplayController* scene = Scene();
+    return scene ? scene->getCurPieceContainer() : nullptr;
+}
+
+bool TileMovementUI::Expanded() const {
+    GameplayController* scene = Scene();
+    return scene && scene->multible;
+}
+
 std::string TileMovementUI::poolName() const {
     if (auto* po = gameObject()->GetComponent<PoolObject>()) return po->poolName;
-    return "TileUI/TileObject_UI_" + std::to_string(ResourceManager::curTileSizeIndex);
+    return "TileUI/TileObject_UI_" + std::to_string(context ? context->sizeIndex : ResourceManager::curTileSizeIndex);
 }
 
 bool TileMovementUI::IsPointerOverUIElement() {
@@ -73,10 +76,12 @@ Vector2 TileMovementUI::MultiSelectOffset(int index, int configIndex) {
     return {static_cast<float>(column), static_cast<float>(line)};
 }
 
-void TileMovementUI::initTile(TileMovement* piece, std::shared_ptr<engine::Sprite> spr, Vector2 /*rendererSize*/,
+void TileMovementUI::initTile(TileMovement* piece, std::shared_ptr<const PlayContext> board,
+                              std::shared_ptr<engine::Sprite> spr, Vector2 /*rendererSize*/,
                               std::shared_ptr<engine::Sprite> mask, std::shared_ptr<engine::Sprite> depth,
                               Vector2 posmain) {
     tileMove = piece;
+    context = std::move(board);
     gameObject()->name = piece->gameObject()->name + "_UI";
     scrollRect = gameObject()->GetComponentInParent<ui::ScrollRect>();
     const float T = static_cast<float>(Puzzle::Tile::TileSize());
@@ -181,11 +186,11 @@ void TileMovementUI::Update() {
     ui::EventSystem* es = ui::EventSystem::current();
     const bool selectedHere = es && es->currentSelectedGameObject() == gameObject();
     if (engine::Input::GetMouseButtonDown(0) && selectedHere) {
-        vantor::CameraMovement::SetCameraPanning(false);
+        if (context) context->PieceHeld();
         isHolding = true;
     }
     if (engine::Input::GetMouseButtonUp(0) && (selectedHere || isHolding)) {
-        vantor::CameraMovement::SetCameraPanning(true);
+        if (context) context->PieceLetGo();
         isHolding = false;
         if (isOut) {
             isOut = false;
@@ -254,7 +259,7 @@ void TileMovementUI::EndDragEntry(ui::PointerEventData& /*eventData*/) {
 
 void TileMovementUI::ClickEntry(ui::PointerEventData& /*eventData*/) {
     if (outSize || !Expanded()) return;
-    GameplayController* scene = GameplayController::instance.Get();
+    GameplayController* scene = Scene();
     // Unticking is always allowed; a 21st tick is not.
     if (!isSelected && scene && static_cast<int>(scene->selected.size()) >= kMaxSelected) return;
     isSelected = !isSelected;
@@ -339,7 +344,7 @@ engine::Routine TileMovementUI::InsertAtEndOfFrame(int sibIndex) {
         TileMovementUI* entry = self.Get();
         if (!entry) return;
         entry->SetContainerLayout(true);
-        if (ui::RectTransform* c = CurrentContainer()) entry->MoveTo(c);
+        if (ui::RectTransform* c = entry->CurrentContainer()) entry->MoveTo(c);
         entry->SetAlpha(1);
     });
     insertPending_ = false;

@@ -11,9 +11,14 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/shell/EventDispatcher.h"
+#include "game/play/PlayContext.h"
+#include "game/utility/EventDispatcher.h"
 
+class GameplayController;
 class TileMovement;
+namespace engine::ui {
+class RectTransform;
+}
 
 // A piece waiting in the tray: a miniature of the piece that the player pulls up onto the board
 // (the board piece takes over), drops back into the strip where the finger is, or ticks in the
@@ -42,6 +47,8 @@ public:
     engine::Ref<engine::Transform> content;
 
     engine::Ref<TileMovement> tileMove;
+    // The board this entry serves, from its piece.
+    std::shared_ptr<const PlayContext> context;
     engine::Vector2 offset{};
     engine::Ref<engine::ui::ScrollRect> scrollRect;
     bool isOut = false;
@@ -50,7 +57,7 @@ public:
     bool outSize = false;
     bool isSelected = false;
 
-    void initTile(TileMovement* tileMove, std::shared_ptr<engine::Sprite> spr, engine::Vector2 rendererSize,
+    void initTile(TileMovement* tileMove, std::shared_ptr<const PlayContext> board, std::shared_ptr<engine::Sprite> spr, engine::Vector2 rendererSize,
                   std::shared_ptr<engine::Sprite> mask, std::shared_ptr<engine::Sprite> depth, engine::Vector2 posmain);
     void setInDesk(bool isIndesk);
     void showOutDesk(int index, int configIndex);
@@ -84,6 +91,9 @@ public:
     void OnDestroy() override;
 
 private:
+    GameplayController* Scene() const;
+    engine::ui::RectTransform* CurrentContainer() const;
+    bool Expanded() const;
     void DragStep();
     void OnOverSize();
     void SetAlpha(float a);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/shell/Singleton.h"
+#include "game/utility/Singleton.h"
 
 // The counters of the running puzzle: one for the whole run, kept across scene loads, never stored.
 class JigsawGameData : public Patterns::Singleton<JigsawGameData> {

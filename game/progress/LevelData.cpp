@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "game/catalog/JsonFields.h"
-#include "game/geometry/PieceSizes.h"
+#include "game/catalog/PieceSizes.h"
 
 namespace {
 constexpr std::int32_t kSizeCount = PieceSizes::kCount;

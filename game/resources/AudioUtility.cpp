@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/resources/LoaderUtility.h"
-#include "game/shell/Extensions.h"
+#include "game/utility/Extensions.h"
 
 namespace vantor {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Event.h"
 #include "game/resources/TextCase.h"
-#include "game/shell/SingletonClass.h"
+#include "game/utility/SingletonClass.h"
 
 namespace vantor {
 

@@ -12,7 +12,7 @@
 #include "engine/storage/TextAsset.h"
 #include "game/resources/AssetData.h"
 #include "game/resources/AssetPath.h"
-#include "game/shell/SingletonBehaviour.h"
+#include "game/utility/SingletonBehaviour.h"
 
 namespace vantor {
 

@@ -10,7 +10,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "game/resources/LoaderUtility.h"
-#include "game/shell/PlatformUtility.h"
+#include "game/utility/PlatformUtility.h"
 
 namespace vantor {
 

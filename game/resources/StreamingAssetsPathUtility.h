@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/shell/SingletonBehaviour.h"
+#include "game/utility/SingletonBehaviour.h"
 
 namespace vantor {
 

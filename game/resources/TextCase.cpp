@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "game/shell/TextEncoding.h"
+#include "game/utility/TextEncoding.h"
 
 namespace vantor::textcase {
 

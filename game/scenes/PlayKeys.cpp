@@ -9,7 +9,7 @@
 #include "game/play/ExpandPiece.h"
 #include "game/play/GameplayController.h"
 #include "game/shell/ApplicationApp.h"
-#include "game/shell/PlatformUtility.h"
+#include "game/utility/PlatformUtility.h"
 
 using engine::Input;
 using engine::KeyCode;

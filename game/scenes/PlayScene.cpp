@@ -45,7 +45,7 @@
 #include "game/scenes/skin/Themes.h"
 #include "game/scenes/skin/TypeScale.h"
 #include "game/shell/ApplicationApp.h"
-#include "game/shell/PlatformUtility.h"
+#include "game/utility/PlatformUtility.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -420,7 +420,6 @@ int PlayScene::SizeIndexOfPieces(int pieces) {
 
 GameObject* PlayScene::Build(Transform* parent) {
     ResourceManager* rm = ResourceManager::Get();
-    const bool multiselect = engine::PlayerPrefs::GetInt("multiselect", 0) > 0;
     GameObject* sceneObj = GameObject::Create("GameplayController", parent);
     auto* scene = sceneObj->AddComponent<GameplayController>();
     Transform* sceneRoot = sceneObj->transform();
@@ -459,6 +458,7 @@ GameObject* PlayScene::Build(Transform* parent) {
 
     auto* jigsaw = board->AddComponent<JigsawGame>();
     jigsaw->ParentForTiles = board->transform();
+    jigsaw->scene = scene;
     jigsaw->sprBg = bg;
     jigsaw->sprBorder = border;
     jigsaw->finishImg = finish;
@@ -484,7 +484,7 @@ GameObject* PlayScene::Build(Transform* parent) {
     ui::Button* expandBtn = RoundButton("Expand", tray.buttons->transform(), Icons::grid);
     auto* expand = expandBtn->gameObject()->AddComponent<ExpandPiece>();
     expand->btn = expandBtn;
-    expandBtn->gameObject()->SetActive(multiselect);
+    expand->scene = scene;
     engine::Ref<ExpandPiece> expandRef = expand;
     expandBtn->onClick.AddListener([expandRef] {
         if (auto* e = expandRef.Get()) e->showPanel();
@@ -603,8 +603,6 @@ bool PlayScene::HandOver(const PlayOptions& o) {
     rm->urlImage = AddressOf(o.fileName);
     rm->isMystery = false;
     JigsawGameData::Instance()->mFilename = o.fileName;
-    engine::PlayerPrefs::SetInt("screenType", o.rotate ? 0 : 1);
-    engine::PlayerPrefs::SetInt("multiselect", o.multiselect ? 1 : 0);
     return true;
 }
 
@@ -612,6 +610,9 @@ GameplayController* PlayScene::Open(const PlayOptions& o) {
     if (!HandOver(o)) return nullptr;
     GameplayController* scene = MySceneManager::Get().Navigation<GameplayController>(kPath);
     if (!scene) return nullptr;
+    // The options of this game only: the player's own settings stay as they are.
+    scene->context->rotateMode = o.rotate;
+    scene->context->multiSelect = o.multiselect;
     // Two suggestions, as the selection scene would hand them over: the next pictures of the
     // catalog after this one.
     const std::vector<ImageData> next = Suggestions(o.fileName);

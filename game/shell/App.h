@@ -3,7 +3,7 @@
 #include <chrono>
 #include <functional>
 
-#include "game/shell/SingletonBehaviour.h"
+#include "game/utility/SingletonBehaviour.h"
 
 // The application's base: it notes when the game was created or last left the screen, and turns
 // the engine's pause, resume and quit calls into the four hooks below.

@@ -13,7 +13,7 @@
 #include "game/shell/AppStartScene.h"
 #include "game/shell/BaseScene.h"
 #include "game/shell/MySceneManager.h"
-#include "game/shell/PlatformUtility.h"
+#include "game/utility/PlatformUtility.h"
 #include "game/shell/SimpleAlertPopup.h"
 #include "game/shell/WaitingPopup.h"
 #include "game/shell/WellcomeScene.h"

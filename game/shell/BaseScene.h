@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "game/shell/DelayBehaviour.h"
+#include "game/utility/DelayBehaviour.h"
 #include "game/shell/SceneState.h"
 
 class NavigationEffect;

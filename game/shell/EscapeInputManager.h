@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/shell/SingletonBehaviour.h"
+#include "game/utility/SingletonBehaviour.h"
 
 // Hands the device's back key (Escape) to the screens that want it, newest first. Handlers in
 // `tops` are asked before those in `normals`; the first that returns true takes the press. While

@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "game/resources/AmbientSound.h"
-#include "game/shell/Singleton.h"
+#include "game/utility/Singleton.h"
 
 // The first engine scene's component: starts the ambience and loads the game's own engine scene.
 class GameApp : public Patterns::Singleton<GameApp> {

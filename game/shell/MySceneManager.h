@@ -12,7 +12,7 @@
 #include "game/resources/LoaderUtility.h"
 #include "game/shell/BaseScene.h"
 #include "game/shell/NavigationEffect.h"
-#include "game/shell/TypeName.h"
+#include "game/utility/TypeName.h"
 
 // The stack of open scenes: the bottom one is the current screen, the ones above are popups.
 // `Navigation` replaces every scene that is not fixed with a new screen, `Popup` stacks a scene on

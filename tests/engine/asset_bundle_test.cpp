@@ -9,7 +9,7 @@
 
 #include "engine/storage/AssetBundle.h"
 #include "engine/storage/TextAsset.h"
-#include "game/shell/Extensions.h"
+#include "game/utility/Extensions.h"
 #include "tests/engine/StorageTestSupport.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "game/resources/CompressUtility.h"
-#include "game/resources/EncodeString.h"
-#include "game/shell/TextEncoding.h"
+#include "game/utility/CompressUtility.h"
+#include "game/utility/EncodeString.h"
+#include "game/utility/TextEncoding.h"
 
 namespace {
 

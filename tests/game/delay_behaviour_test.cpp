@@ -3,10 +3,10 @@
 #include <thread>
 
 #include "engine/core/Time.h"
-#include "game/shell/DelayBehaviour.h"
-#include "game/shell/EmptyScript.h"
-#include "game/shell/Extensions.h"
-#include "game/shell/ObjectUtility.h"
+#include "game/utility/DelayBehaviour.h"
+#include "game/utility/EmptyScript.h"
+#include "game/utility/Extensions.h"
+#include "game/utility/ObjectUtility.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;

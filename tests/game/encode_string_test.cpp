@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "game/resources/DecodeString.h"
-#include "game/resources/EncodeString.h"
+#include "game/utility/DecodeString.h"
+#include "game/utility/EncodeString.h"
 
 namespace {
 

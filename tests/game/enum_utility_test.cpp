@@ -2,9 +2,9 @@
 
 #include <typeindex>
 
-#include "game/shell/EnumUtility.h"
-#include "game/shell/EventID.h"
-#include "game/shell/ObjectUtility.h"
+#include "game/utility/EnumUtility.h"
+#include "game/utility/EventID.h"
+#include "game/utility/ObjectUtility.h"
 
 namespace fruit_test {
 struct BananaInfo {};

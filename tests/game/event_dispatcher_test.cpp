@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/shell/EventDispatcher.h"
+#include "game/utility/EventDispatcher.h"
 
 namespace {
 

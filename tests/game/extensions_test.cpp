@@ -1,4 +1,4 @@
-#include "game/shell/Extensions.h"
+#include "game/utility/Extensions.h"
 
 #include <gtest/gtest.h>
 

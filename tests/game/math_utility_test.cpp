@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/core/Random.h"
-#include "game/shell/MathUtility.h"
+#include "game/utility/MathUtility.h"
 
 namespace {
 

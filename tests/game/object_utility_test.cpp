@@ -5,7 +5,7 @@
 #include <ctime>
 #include <limits>
 
-#include "game/shell/ObjectUtility.h"
+#include "game/utility/ObjectUtility.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/geometry/PieceMaskRasterizer.h"
 #include "game/geometry/PieceMaskSet.h"
 #include "game/geometry/Tile.h"
-#include "game/shell/EnumUtility.h"
+#include "game/utility/EnumUtility.h"
 
 namespace {
 

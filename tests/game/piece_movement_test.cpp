@@ -107,7 +107,7 @@ TEST_F(PieceMovementTest, TheDropTestSnapsUpToOneEdgeAtEverySize) {
 TEST_F(PieceMovementTest, RotationModeDealsPiecesTurnedZeroOneOrTwoQuarters) {
     engine::Random::InitState(11);
     ASSERT_NO_FATAL_FAILURE(OpenAndPlay({"1_1", 0, true, false, false}));
-    EXPECT_EQ(engine::PlayerPrefs::GetInt("screenType", 1), 0);
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("screenType")) << "the option of one game is no setting";
     std::set<int> seen;
     for (TileMovement* tm : game->Pieces()) {
         ASSERT_TRUE(tm->isRotateMode);
@@ -117,6 +117,23 @@ TEST_F(PieceMovementTest, RotationModeDealsPiecesTurnedZeroOneOrTwoQuarters) {
         seen.insert(tm->rotateValue);
     }
     EXPECT_EQ(seen.size(), 3u) << "36 pieces show every allowed turn";
+}
+
+// Pieces come from a pool shared by every board of a size: a piece of the next game takes that
+// game's options, not those of the game it last served.
+TEST_F(PieceMovementTest, APooledPieceTakesTheOptionsOfItsNewBoard) {
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay({"1_1", 0, true, false, false}));
+    const std::vector<TileMovement*> first = game->Pieces();
+    ASSERT_NO_FATAL_FAILURE(Reopen({"1_2", 0, false, false, false}));
+    ASSERT_TRUE(StepToPlaying());
+    const std::vector<TileMovement*> second = game->Pieces();
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(std::find(first.begin(), first.end(), second.front()), first.end()) << "the pool was not reused";
+    for (TileMovement* tm : second) {
+        EXPECT_FALSE(tm->isRotateMode) << tm->gameObject()->name;
+        EXPECT_EQ(tm->rotateValue, 0) << tm->gameObject()->name;
+        EXPECT_EQ(tm->context.get(), scene->context.get()) << tm->gameObject()->name;
+    }
 }
 
 // A tap turns a piece a quarter clockwise and it stays over the same cell; a tap is no drop, so

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/storage/PlayerPrefs.h"
-#include "game/shell/PlatformUtility.h"
+#include "game/utility/PlatformUtility.h"
 
 namespace {
 

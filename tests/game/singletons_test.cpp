@@ -4,12 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/resources/CompressUtility.h"
-#include "game/resources/EncodeString.h"
-#include "game/shell/Singleton.h"
-#include "game/shell/SingletonBehaviour.h"
-#include "game/shell/SingletonClass.h"
-#include "game/shell/SingletonComponent.h"
+#include "game/utility/CompressUtility.h"
+#include "game/utility/EncodeString.h"
+#include "game/utility/Singleton.h"
+#include "game/utility/SingletonBehaviour.h"
+#include "game/utility/SingletonClass.h"
+#include "game/utility/SingletonComponent.h"
 #include "support/WorldFixture.h"
 
 using namespace engine;

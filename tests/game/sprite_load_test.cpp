@@ -14,8 +14,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/FileSystem.h"
-#include "game/shell/EmptyScript.h"
-#include "game/shell/ObjectUtility.h"
+#include "game/utility/EmptyScript.h"
+#include "game/utility/ObjectUtility.h"
 #include "support/WorldFixture.h"
 #include "tests/engine/StorageTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/shell/TextEncoding.h"
+#include "game/utility/TextEncoding.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Vector2.h"
 #include "game/geometry/Tile.h"
-#include "game/shell/EnumUtility.h"
+#include "game/utility/EnumUtility.h"
 
 namespace {
 

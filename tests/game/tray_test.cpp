@@ -125,22 +125,37 @@ TEST_F(TrayTest, ATwentyFirstTickIsRefusedUntilOneIsUnticked) {
 
 // The expand button shows only with multi-select on; without it an entry cannot be ticked.
 TEST_F(TrayTest, TheExpandButtonFollowsTheMultiSelectSetting) {
-    for (const bool on : {false, true}) {
-        SCOPED_TRACE(on);
-        const PlayOptions options{"1_1", 0, false, on, false};
-        if (!on)
-            ASSERT_NO_FATAL_FAILURE(OpenAndPlay(options));
-        else {
-            ASSERT_NO_FATAL_FAILURE(Reopen(options));
-            ASSERT_TRUE(StepToPlaying());
+    struct Case {
+        const char* name;
+        bool option;   // --multiselect for this game
+        int setting;   // the stored "multiselect", or -1 for none
+        bool shown;
+    };
+    const Case cases[] = {
+        {"neither", false, -1, false},
+        {"the option of one game", true, -1, true},
+        {"the player's setting", false, 1, true},
+        {"the setting switched off", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.setting < 0) engine::PlayerPrefs::DeleteKey("multiselect");
+        else engine::PlayerPrefs::SetInt("multiselect", c.setting);
+        if (c.setting >= 0) {
+            // The way the home screen opens a game: the settings as they are stored.
+            PlayScene::OpenNextOrFirst();
+            Bind();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Reopen({"1_1", 0, false, c.option, false}));
         }
-        EXPECT_EQ(engine::PlayerPrefs::GetInt("multiselect", -1), on ? 1 : 0);
+        ASSERT_TRUE(StepToPlaying());
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("multiselect", -1), c.setting) << "opening a game changes no setting";
         ExpandPiece* expand = nullptr;
         engine::Transform* tools = scene->btnHint->transform()->parent();
         for (int i = 0; i < tools->childCount() && !expand; ++i)
             expand = tools->GetChild(i)->gameObject()->GetComponent<ExpandPiece>();
         ASSERT_NE(expand, nullptr);
-        EXPECT_EQ(expand->gameObject()->activeSelf(), on);
+        EXPECT_EQ(expand->gameObject()->activeSelf(), c.shown);
 
         TileMovementUI* entry = EntriesIn(scene->tileContainer.Get()).front();
         Click(entry);

@@ -43,7 +43,8 @@ namespace testing_support {
 
 // The development play scene in a world of its own, with a fresh user folder: opens a picture
 // with the given options, steps it to PLAYING, and finds pieces, their tray entries and their
-// places on screen. Every static the game keeps between scenes is put back after each test.
+// places on screen. What the game keeps for the whole run (the piece size, the running game's
+// counters) is put back after each test; the flags of play are reset by each new scene.
 class PlaySceneFixture : public WorldTest {
 protected:
     storage_test::TempFolder folder;
@@ -95,9 +96,6 @@ protected:
     }
 
     static void ResetStatics() {
-        vantor::CameraMovement::SetCameraPanning(true);
-        TileMovement::SetTileMovementEnabled(true);
-        Menu::Enabled = true;
         ResourceManager::curTileSizeIndex = 0;
         JigsawGameData::Instance()->mTotalTilesInCorrectPosition = 0;
         JigsawGameData::Instance()->mSecondsSinceStart = 0;

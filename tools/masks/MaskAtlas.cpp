@@ -8,7 +8,7 @@
 
 #include "game/geometry/PieceMaskSet.h"
 #include "game/geometry/Tile.h"
-#include "game/shell/EnumUtility.h"
+#include "game/utility/EnumUtility.h"
 
 using Puzzle::Tile;
 

@@ -1,4 +1,4 @@
-#include "game/shell/TextEncoding.h"
+#include "game/utility/TextEncoding.h"
 
 #include <array>
 #include <cstdint>

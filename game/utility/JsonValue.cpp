@@ -1,4 +1,4 @@
-#include "game/shell/JsonValue.h"
+#include "game/utility/JsonValue.h"
 
 #include <cctype>
 #include <charconv>

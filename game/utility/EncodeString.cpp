@@ -1,8 +1,8 @@
-#include "game/resources/EncodeString.h"
+#include "game/utility/EncodeString.h"
 
 #include <cstdint>
 
-#include "game/shell/TextEncoding.h"
+#include "game/utility/TextEncoding.h"
 
 static_assert(EncodeString::kAlphabet.size() == 64);
 static_assert(EncodeString::kKeyHashed.size() == 21);

@@ -1,4 +1,4 @@
-#include "game/shell/PlatformUtility.h"
+#include "game/utility/PlatformUtility.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/resources/EncodeString.h"
+#include "game/utility/EncodeString.h"
 
 // Reads the encoding written by EncodeString: strips the marker, maps characters back to six-bit values
 // ("=" and unknown characters count as 0) and reads the bytes as UTF-16LE text.

@@ -1,4 +1,4 @@
-#include "game/shell/MathUtility.h"
+#include "game/utility/MathUtility.h"
 
 #include <algorithm>
 #include <cmath>

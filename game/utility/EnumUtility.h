@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <typeindex>
 
-#include "game/shell/TypeAttribute.h"
+#include "game/utility/TypeAttribute.h"
 
 namespace vantor {
 

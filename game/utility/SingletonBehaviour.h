@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "game/shell/DelayBehaviour.h"
-#include "game/shell/TypeName.h"
+#include "game/utility/DelayBehaviour.h"
+#include "game/utility/TypeName.h"
 
 namespace vantor {
 

@@ -1,4 +1,4 @@
-#include "game/shell/TypeName.h"
+#include "game/utility/TypeName.h"
 
 #include <cxxabi.h>
 

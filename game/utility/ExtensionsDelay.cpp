@@ -1,8 +1,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
-#include "game/shell/EmptyScript.h"
-#include "game/shell/Extensions.h"
-#include "game/shell/ObjectUtility.h"
+#include "game/utility/EmptyScript.h"
+#include "game/utility/Extensions.h"
+#include "game/utility/ObjectUtility.h"
 
 namespace vantor {
 

@@ -1,4 +1,4 @@
-#include "game/resources/CompressUtility.h"
+#include "game/utility/CompressUtility.h"
 
 #include <bzlib.h>
 
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "game/resources/DecodeString.h"
-#include "game/shell/TextEncoding.h"
+#include "game/utility/DecodeString.h"
+#include "game/utility/TextEncoding.h"
 
 namespace {
 

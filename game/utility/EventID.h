@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/shell/EnumUtility.h"
+#include "game/utility/EnumUtility.h"
 
 namespace vantor {
 

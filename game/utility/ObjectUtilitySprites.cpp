@@ -9,7 +9,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/ui/Graphic.h"
-#include "game/shell/ObjectUtility.h"
+#include "game/utility/ObjectUtility.h"
 
 namespace vantor {
 

@@ -17,8 +17,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
-#include "game/shell/EnumUtility.h"
-#include "game/shell/JsonValue.h"
+#include "game/utility/EnumUtility.h"
+#include "game/utility/JsonValue.h"
 
 namespace engine {
 namespace ui {

@@ -1,4 +1,4 @@
-#include "game/shell/EventDispatcher.h"
+#include "game/utility/EventDispatcher.h"
 
 #include <algorithm>
 #include <exception>

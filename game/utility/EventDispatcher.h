@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/shell/EventID.h"
+#include "game/utility/EventID.h"
 
 namespace vantor {
 

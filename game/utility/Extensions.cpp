@@ -1,8 +1,8 @@
-#include "game/shell/Extensions.h"
+#include "game/utility/Extensions.h"
 
 #include <unordered_set>
 
-#include "game/shell/TextEncoding.h"
+#include "game/utility/TextEncoding.h"
 
 namespace vantor {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/shell/TypeName.h"
+#include "game/utility/TypeName.h"
 
 namespace Patterns {
 

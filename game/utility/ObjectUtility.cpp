@@ -1,4 +1,4 @@
-#include "game/shell/ObjectUtility.h"
+#include "game/utility/ObjectUtility.h"
 
 #include <charconv>
 #include <cmath>

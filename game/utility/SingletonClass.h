@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "game/shell/SingletonStorage.h"
-#include "game/shell/TypeName.h"
+#include "game/utility/SingletonStorage.h"
+#include "game/utility/TypeName.h"
 
 namespace vantor {
 

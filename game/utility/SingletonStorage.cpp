@@ -1,9 +1,9 @@
-#include "game/shell/SingletonStorage.h"
+#include "game/utility/SingletonStorage.h"
 
 #include <exception>
 
 #include "engine/storage/PlayerPrefs.h"
-#include "game/resources/CompressUtility.h"
+#include "game/utility/CompressUtility.h"
 
 namespace vantor {
 

@@ -1,7 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/AssetBundle.h"
 #include "engine/storage/TextAsset.h"
-#include "game/shell/Extensions.h"
+#include "game/utility/Extensions.h"
 
 namespace vantor {
 

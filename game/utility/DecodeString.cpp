@@ -1,9 +1,9 @@
-#include "game/resources/DecodeString.h"
+#include "game/utility/DecodeString.h"
 
 #include <array>
 #include <cstdint>
 
-#include "game/shell/TextEncoding.h"
+#include "game/utility/TextEncoding.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/shell/DelayBehaviour.h"
+#include "game/utility/DelayBehaviour.h"
 
 #include "engine/core/GameObject.h"
 
