@@ -72,6 +72,9 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 bool PlayerPrefs::HasKey(const std::string& key) {
     return store()->HasKey(key);
 }
+std::vector<std::string> PlayerPrefs::KeysWithPrefix(const std::string& prefix) {
+    return store()->KeysWithPrefix(prefix);
+}
 void PlayerPrefs::DeleteKey(const std::string& key) {
     store()->DeleteKey(key);
 }

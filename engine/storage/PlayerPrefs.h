@@ -29,6 +29,7 @@ class PlayerPrefs {
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
+    static std::vector<std::string> KeysWithPrefix(const std::string& prefix);
     static void DeleteAll();
     static bool Save();
     static void Tick();

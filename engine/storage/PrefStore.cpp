@@ -365,6 +365,14 @@ bool PrefStore::HasKey(const std::string& key) const {
     return values_.count(key) != 0;
 }
 
+std::vector<std::string> PrefStore::KeysWithPrefix(const std::string& prefix) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix); ++it)
+        out.push_back(it->first);
+    return out;
+}
+
 void PrefStore::DeleteKey(const std::string& key) {
     std::lock_guard lock(mutex_);
     if (values_.erase(key) != 0) MarkDirtyLocked();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -59,6 +60,8 @@ class PrefStore {
     std::optional<Value> Get(const std::string& key) const;
 
     bool HasKey(const std::string& key) const;
+    // Every key that starts with `prefix`, in sorted order.
+    std::vector<std::string> KeysWithPrefix(const std::string& prefix) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
     size_t Count() const;

@@ -24,6 +24,7 @@
 #include "game/services/GameRemote.h"
 #include "game/services/OnlineServices.h"
 #include "game/shell/ApplicationApp.h"
+#include "game/shell/CoinBurst.h"
 #include "game/utility/EventDispatcher.h"
 #include "game/shell/MySceneManager.h"
 #include "sdk/content/ContentLoader.h"
@@ -377,31 +378,7 @@ engine::Routine GameplayController::HideWinPopupAfter(float seconds) {
 }
 
 void GameplayController::FlyCoins() {
-    engine::Prefab* prefab = coinTemplate.get();
-    ui::RectTransform* layer = coinLayer.Get();
-    ui::RectTransform* target = coinTarget.Get();
-    if (!prefab || !layer || !target) return;
-    const int count = engine::Random::Range(3, 5);
-    for (int i = 0; i < count; ++i) {
-        engine::GameObject* coin = engine::Instantiate(prefab, layer->transform());
-        if (!coin) return;
-        auto* rt = dynamic_cast<ui::RectTransform*>(coin->transform());
-        if (!rt) return;
-        // A uniformly random point of the disc of radius 60 around the layer's origin.
-        const float r = 60.f * std::sqrt(engine::Random::Range(0.f, 1.f));
-        const float a = engine::Random::Range(0.f, 6.2831853f);
-        rt->SetAnchoredPosition({r * std::cos(a), r * std::sin(a)});
-        coin->transform()->SetLocalScale({0, 0, 1});
-        engine::Ref<engine::GameObject> flying = coin;
-        auto seq = Sequence();
-        seq->Append(DOScale(coin->transform(), 1.f, 0.25f));
-        seq->AppendInterval(engine::Random::Range(0.15f, 0.3f));
-        seq->Append(
-            DOMove(coin->transform(), target->transform()->position(), engine::Random::Range(0.35f, 0.6f)));
-        seq->AppendCallback([flying] {
-            if (engine::GameObject* go = flying.Get()) engine::Destroy(go);
-        });
-    }
+    CoinBurst::Spawn(coinTemplate.get(), coinLayer.Get(), coinTarget.Get());
 }
 
 void GameplayController::showMorePuzzle() {
