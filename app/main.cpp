@@ -26,6 +26,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/progress/PlayerDataStore.h"
 #include "game/scenes/PlayScene.h"
+#include "game/scenes/home/HomeScene.h"
 #include "game/resources/LanguageManage.h"
 #include "game/scenes/StartScenes.h"
 #include "game/scenes/UiGalleryScene.h"
@@ -131,12 +132,9 @@ int Run(const CommandLine& cli) {
     RegisterEngineDemoScene();
     RegisterUiGalleryScene();
     PlayScene::Register();
+    HomeScene::Register();
     StartScenes::Register();
     ApplicationApp::skipIntro = cli.skipIntro;
-    // Until the picture selection exists, the flow goes on to a board (the chosen next picture,
-    // else the catalog's first).
-    WellcomeScene::onNoSelectionScene = PlayScene::OpenNextOrFirst;
-    GameplayController::onNoSelectionScene = PlayScene::OpenNextOrFirst;
     std::string scene = cli.scene.empty() ? StartScenes::kFirstScene : cli.scene;
     if (!cli.play.empty()) {
         if (!PlayScene::HasPicture(cli.play)) {

@@ -1,8 +1,8 @@
 #include "game/home/ImageView.h"
 
+#include "game/home/HomeClock.h"
+
 #include <cctype>
-#include <chrono>
-#include <ctime>
 
 #include "engine/core/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -16,12 +16,7 @@ namespace ui = engine::ui;
 namespace {
 
 std::string TodayText() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%m/%d/%Y", &local);
-    return buf;
+    return HomeClock::TodayText("%m/%d/%Y");
 }
 
 // "MM/dd/yyyy" at the start of a key.

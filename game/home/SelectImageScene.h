@@ -182,6 +182,13 @@ private:
     void ToggleDialog(engine::GameObject* dialogParent);
     void WireControls();
     void LoadFullPicture(const ImageData& picture);
+    // The other home panels (SelectImageScenePanels.cpp).
+    void OnCatalogReady();
+    void ShowDailyReward(bool show);
+    void OpenCategoryPanel(const std::string& type, const std::string& name);
+    void OpenCollectionList();
+    void OpenMysteryPanel();
+    void ShowLastGameTile(const ImageData& picture, float fraction, int totalPiece);
 
     std::deque<std::string> queueLoading_;
     std::uint64_t fullPictureHandle_ = 0;

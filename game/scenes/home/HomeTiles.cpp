@@ -99,16 +99,27 @@ ImageView* PictureTile(const std::string& name, Transform* parent, const TileOpt
     }
     if (o.caption != Caption::None) {
         const bool over = o.caption == Caption::Over;
-        ui::Text* caption = UiKit::Label("Caption", root->transform(), "", over ? TypeScale::heading : TypeScale::body,
+        ui::Text* caption = UiKit::Label("Caption", root->transform(), "", over ? TypeScale::heading : TypeScale::caption,
                                          over ? Palette::textLight : Palette::textDark);
         ui::RectTransform* r = ui::RectOf(caption);
         if (over) {
-            r->Stretch(20, 20, 20, 20);
+            // A dark band under the title keeps white text readable on any picture.
+            ui::Image* band = UiKit::Image("CaptionBand", frame->transform(), skin.white(), Palette::Hex(0x000000, 0.35f));
+            ui::RectTransform* br = ui::RectOf(band);
+            br->SetAnchors({0, 0}, {1, 0.4f});
+            br->SetSizeDelta({0, 0});
+            band->raycastTarget = false;
+            r->Stretch(40, 28, 40, 20);
         } else {
             r->SetAnchors({0, 0}, {1, 0});
             r->SetPivot({0.5f, 0});
             r->SetSizeDelta({-20, captionHeight});
             r->SetAnchoredPosition({0, 8});
+            // Titles differ in length; a long one shrinks instead of losing its last word.
+            caption->resizeTextForBestFit = true;
+            caption->resizeTextMinSize = 24;
+            caption->resizeTextMaxSize = TypeScale::caption.pixelSize;
+            caption->horizontalOverflow = ui::Text::HorizontalWrapMode::Overflow;
         }
         caption->raycastTarget = false;
         view->txtMess = caption;
