@@ -22,42 +22,38 @@ void SetQuietly(const engine::Ref<engine::ui::Toggle>& toggle, bool on) {
     if (engine::ui::Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(on);
 }
 
-template <class... Args, class Fn>
-void Listen(engine::Object* owner, engine::Event<Args...>& event, Fn fn) {
-    event.AddListener(owner, std::move(fn));
-}
-
 }  // namespace
 
 void SettingPanel::Start() {
     ShowCurrentOptions();
     // Handlers only after the toggles show the stored values, so showing them changes nothing.
-    if (auto* t = togSound.Get()) Listen(this, t->onValueChanged, [this](bool on) { onSelectSound(on); });
-    if (auto* t = togRotate.Get()) Listen(this, t->onValueChanged, [this](bool on) { onSelectRotate(on); });
+    if (auto* t = togSound.Get()) t->onValueChanged.AddListener(this, [this](bool on) { onSelectSound(on); });
+    if (auto* t = togRotate.Get()) t->onValueChanged.AddListener(this, [this](bool on) { onSelectRotate(on); });
     if (auto* t = togMultiSelect.Get())
-        Listen(this, t->onValueChanged, [this](bool on) { onSelectMultible(on); });
-    if (auto* t = togEnglish.Get()) Listen(this, t->onValueChanged, [this](bool on) {
+        t->onValueChanged.AddListener(this, [this](bool on) { onSelectMultible(on); });
+    if (auto* t = togEnglish.Get()) t->onValueChanged.AddListener(this, [this](bool on) {
             if (on) onSelectLanguage(kEnglish);
         });
-    if (auto* t = togVietnamese.Get()) Listen(this, t->onValueChanged, [this](bool on) {
+    if (auto* t = togVietnamese.Get()) t->onValueChanged.AddListener(this, [this](bool on) {
             if (on) onSelectLanguage(kVietnamese);
         });
 
-    if (auto* b = btnRateus.Get()) Listen(this, b->onClick, [this] { ShowRateUs(); });
-    if (auto* b = btnRateUsNow.Get()) Listen(this, b->onClick, [this] { HideRateUs(); });
-    if (auto* b = btnNotRateUs.Get()) Listen(this, b->onClick, [this] { HideRateUs(); });
+    if (auto* b = btnRateus.Get()) b->onClick.AddListener(this, [this] { ShowRateUs(); });
+    if (auto* b = btnRateUsNow.Get()) b->onClick.AddListener(this, [this] { HideRateUs(); });
+    if (auto* b = btnNotRateUs.Get()) b->onClick.AddListener(this, [this] { HideRateUs(); });
     // Help, the social page, privacy and terms have no destination in this game yet.
-    if (auto* b = btnBack.Get()) Listen(this, b->onClick, [this] { OnBackClicked(); });
+    if (auto* b = btnBack.Get()) b->onClick.AddListener(this, [this] { OnBackClicked(); });
     wired_ = true;
 }
 
 void SettingPanel::OnEnable() {
-    // Shown again later: the options may have changed elsewhere (the language at start-up).
+    // Every showing starts with the rate sheet put away and the options as they are stored now.
+    tw::Kill(RateTweenId());
+    if (engine::ui::RectTransform* sheet = rateUsPanel.Get()) {
+        sheet->SetAnchoredPositionY(kRatePanelHiddenY);
+        if (engine::Transform* backdrop = sheet->parent()) backdrop->gameObject()->SetActive(false);
+    }
     if (wired_) ShowCurrentOptions();
-}
-
-void SettingPanel::OnDisable() {
-    engine::tween::Kill(RateTweenId(), true);
 }
 
 void SettingPanel::ShowCurrentOptions() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
@@ -58,7 +59,6 @@ public:
 
     void Start() override;
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
     // The toggles show the stored options, without running their handlers.

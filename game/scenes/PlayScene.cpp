@@ -231,7 +231,6 @@ TopBar BuildTopBar(Transform* canvas) {
 
     ui::Button* back = UiKit::IconButton("Back", bar->transform(), Icons::back, Palette::textDark);
     Anchored(back->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {130, 130}, {30, 0});
-    back->onClick.AddListener([] { ApplicationApp::AskToQuit(); });
 
     ui::Image* pill = UiKit::Panel("Counter", bar->transform(), "pill", Palette::surface, false);
     Anchored(pill->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {440, 120}, {-20, 0});

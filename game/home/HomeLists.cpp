@@ -1,0 +1,35 @@
+#include "game/home/HomeLists.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "game/home/ImageView.h"
+
+namespace HomeLists {
+
+void Clear(engine::ui::RectTransform* container) {
+    if (!container) return;
+    // A copy: switching a tile off may run code that changes the list.
+    const std::vector<engine::Transform*> tiles = container->children();
+    for (engine::Transform* t : tiles) {
+        engine::GameObject* tile = t->gameObject();
+        if (tile->IsDestroying()) continue;
+        tile->SetActive(false);
+        engine::Destroy(tile);
+    }
+}
+
+int Count(const engine::ui::RectTransform* container) {
+    if (!container) return 0;
+    int n = 0;
+    for (const engine::Transform* t : container->children()) n += t->gameObject()->IsDestroying() ? 0 : 1;
+    return n;
+}
+
+std::shared_ptr<engine::Sprite> SpriteOf(const ImageView* view) {
+    if (!view) return nullptr;
+    const engine::ui::Image* image = view->img.Get();
+    return image ? image->sprite : nullptr;
+}
+
+}  // namespace HomeLists

@@ -1,0 +1,50 @@
+#include "game/home/SelectCategorie.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/UIObject.h"
+#include "game/home/HomeLists.h"
+#include "game/home/ImageView.h"
+#include "game/home/SelectImageScene.h"
+
+namespace ui = engine::ui;
+
+void SelectCategorie::show(const std::string& itemName, const std::vector<ImageData>& lstItemData) {
+    if (ui::Text* title = txtItemType.Get()) title->text = itemName;
+    // The panel is shown again and again; its back button keeps one action.
+    if (ui::Button* back = btnBackPreview.Get()) {
+        back->onClick.RemoveListener(backListener_);
+        backListener_ = back->onClick.AddListener(this, [this] {
+            if (SelectImageScene* scene = selectScene.Get())
+                scene->showPanel(allImage.Get(), ui::RectOf(this), -1);
+        });
+    }
+    ui::RectTransform* grid = viewContainer.Get();
+    HomeLists::Clear(grid);
+    if (!grid || !btnSelectImage) return;
+    for (const ImageData& picture : lstItemData) {
+        engine::GameObject* tile = engine::Instantiate(btnSelectImage, grid);
+        ImageView* view = tile ? tile->GetComponent<ImageView>() : nullptr;
+        if (!view) continue;
+        tile->SetActive(true);
+        view->init(picture, "", false);
+        engine::Ref<ImageView> viewRef = view;
+        if (auto* button = tile->GetComponent<ui::Button>())
+            button->onClick.AddListener(this, [this, viewRef] { OnTileClicked(viewRef); });
+    }
+}
+
+void SelectCategorie::OnTileClicked(const engine::Ref<ImageView>& tile) {
+    ImageView* view = tile.Get();
+    SelectImageScene* scene = selectScene.Get();
+    if (!view || !scene) return;
+    engine::Log::Debug(view->imgData.url);
+    std::shared_ptr<engine::Sprite> sprite = HomeLists::SpriteOf(view);
+    // A tile still loading has nothing to show yet: the preview stays as it is.
+    if (ui::Image* image = sprPreview.Get(); image && sprite) image->sprite = sprite;
+    if (scene->setPreviewImage(view->imgData.url, sprite, false)) showPreview(preview.Get(), ui::RectOf(this));
+}
+
+void SelectCategorie::showPreview(ui::RectTransform* rectShow, ui::RectTransform* rectHide) {
+    if (SelectImageScene* scene = selectScene.Get()) scene->showPanel(rectShow, rectHide, -1);
+}

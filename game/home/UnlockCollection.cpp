@@ -1,0 +1,94 @@
+#include "game/home/UnlockCollection.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/UIObject.h"
+#include "game/home/HomeLists.h"
+#include "game/home/ImageView.h"
+#include "game/home/SelectCollection.h"
+#include "game/home/SelectImageScene.h"
+#include "game/progress/PlayerData.h"
+#include "game/resources/ResourceManager.h"
+
+namespace ui = engine::ui;
+
+void UnlockCollection::Awake() {
+    if (ui::Button* back = btnBackPreview.Get())
+        back->onClick.AddListener(this, [this] {
+            if (closeCB) closeCB();
+        });
+    if (ui::Button* buy = btnUnlock.Get()) buy->onClick.AddListener(this, [this] { onUnlockClicked(); });
+}
+
+void UnlockCollection::show(const std::string& collectionType, const std::string& itemName,
+                            const std::vector<ImageData>& lstItemData, std::function<void()> onClose) {
+    closeCB = std::move(onClose);
+    type = collectionType;
+    const bool unlocked = SelectCollection::IsUnlocked(type);
+    if (ui::Button* buy = btnUnlock.Get()) buy->gameObject()->SetActive(!unlocked);
+    if (ui::Text* title = txtItemType.Get()) title->text = itemName;
+
+    ui::RectTransform* grid = viewContainer.Get();
+    HomeLists::Clear(grid);
+    if (ImageView* hero = mainImg.Get())
+        if (const std::optional<CollectionPicture> shown = SelectCollection::PictureOf(type))
+            hero->init(shown->picture, "", true);
+    if (grid && btnSelectType) {
+        for (const ImageData& picture : lstItemData) {
+            if (picture.fileName.empty()) continue;
+            engine::GameObject* tile = engine::Instantiate(btnSelectType, grid);
+            ImageView* view = tile ? tile->GetComponent<ImageView>() : nullptr;
+            if (!view) continue;
+            tile->SetActive(true);
+            view->init(picture, "", false);
+            engine::Ref<ImageView> viewRef = view;
+            if (auto* button = tile->GetComponent<ui::Button>()) {
+                button->interactable = unlocked;
+                button->onClick.AddListener(this, [this, viewRef] { OnTileClicked(viewRef); });
+            }
+            if (ui::Image* lock = view->lockIcon.Get()) lock->gameObject()->SetActive(!unlocked);
+        }
+    }
+    gameObject()->SetActive(true);
+}
+
+void UnlockCollection::onUnlockClicked() {
+    if (type.empty()) return;
+    PlayerData& player = ResourceManager::Get()->playerData();
+    // A second tap that arrives after the purchase must not charge again.
+    if (SelectCollection::IsUnlocked(type)) {
+        ShowUnlocked(true);
+        return;
+    }
+    if (player.coin < costUnlock) {
+        if (SelectImageScene* scene = selectScene.Get()) scene->watchAdsClicked();
+        return;
+    }
+    player.addCoint(-costUnlock);
+    player.unlockCollection(type);
+    ShowUnlocked(true);
+}
+
+void UnlockCollection::ShowUnlocked(bool unlocked) {
+    if (ui::RectTransform* grid = viewContainer.Get())
+        for (engine::Transform* t : grid->children()) {
+            engine::GameObject* tile = t->gameObject();
+            if (tile->IsDestroying()) continue;
+            if (auto* button = tile->GetComponent<ui::Button>()) button->interactable = unlocked;
+            if (ImageView* view = tile->GetComponent<ImageView>())
+                if (ui::Image* lock = view->lockIcon.Get()) lock->gameObject()->SetActive(!unlocked);
+        }
+    if (ui::Button* buy = btnUnlock.Get()) buy->gameObject()->SetActive(!unlocked);
+}
+
+void UnlockCollection::OnTileClicked(const engine::Ref<ImageView>& tile) {
+    ImageView* view = tile.Get();
+    SelectImageScene* scene = selectScene.Get();
+    if (!view || !scene || !SelectCollection::IsUnlocked(type)) return;
+    std::shared_ptr<engine::Sprite> sprite = HomeLists::SpriteOf(view);
+    if (ui::Image* image = sprPreview.Get(); image && sprite) image->sprite = sprite;
+    if (scene->setPreviewImage(view->imgData.url, sprite, false)) showPreview(preview.Get(), ui::RectOf(this));
+}
+
+void UnlockCollection::showPreview(ui::RectTransform* rectShow, ui::RectTransform* rectHide) {
+    if (SelectImageScene* scene = selectScene.Get()) scene->showPanel(rectShow, rectHide, -1);
+}
