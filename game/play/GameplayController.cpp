@@ -384,9 +384,7 @@ void GameplayController::FlyCoins() {
 void GameplayController::showMorePuzzle() {
     // The next board reuses this one's pieces.
     if (JigsawGame* game = jigsaw.Get()) game->ReturnPiecesToPools();
-    if (!MySceneManager::Get().Navigation("SelectImageScene", "Scenes/SelectImageScene") &&
-        onNoSelectionScene)
-        onNoSelectionScene();
+    MySceneManager::Get().Navigation("SelectImageScene", "Scenes/SelectImageScene");
 }
 
 void GameplayController::backToLib() {

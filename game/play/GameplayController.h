@@ -137,8 +137,6 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Where showMorePuzzle goes while the selection scene is not built (set by the application).
-    static inline std::function<void()> onNoSelectionScene;
 
 private:
     void BindButtons();

@@ -622,18 +622,3 @@ GameplayController* PlayScene::Open(const PlayOptions& o) {
     return scene;
 }
 
-void PlayScene::OpenNextOrFirst() {
-    ResourceManager* rm = ResourceManager::Get();
-    PlayOptions o;
-    o.sizeIndex = ResourceManager::curTileSizeIndex;
-    o.rotate = engine::PlayerPrefs::GetInt("screenType", 1) == 0;
-    o.multiselect = engine::PlayerPrefs::GetInt("multiselect", 0) > 0;
-    if (rm->nextImg && HasPicture(rm->nextImg->fileName)) {
-        o.fileName = rm->nextImg->fileName;
-    } else {
-        const std::vector<ImageData> first = Suggestions("");
-        o.fileName = first.empty() ? "1_1" : first.front().fileName;
-    }
-    rm->nextImg.reset();
-    Open(o);
-}

@@ -41,8 +41,6 @@ public:
     static bool HandOver(const PlayOptions& options);
     // The hand-over, then the scene through the scene manager with two suggested next pictures.
     static GameplayController* Open(const PlayOptions& options);
-    // While the selection scene is not built: the chosen next picture, else the catalog's first.
-    static void OpenNextOrFirst();
     // The two pictures after `after` in the catalog that are packaged.
     static std::vector<ImageData> Suggestions(const std::string& after);
 };

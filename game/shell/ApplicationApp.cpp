@@ -30,9 +30,8 @@ void ApplicationApp::OnAppStart() {
         firstScene();
     else if (!skipIntro)
         MySceneManager::Get().Navigation<AppStartScene>(AppStartScene::kPath);
-    else if (!MySceneManager::Get().Navigation("SelectImageScene", WellcomeScene::kNextPath) &&
-             WellcomeScene::onNoSelectionScene)
-        WellcomeScene::onNoSelectionScene();
+    else
+        MySceneManager::Get().Navigation("SelectImageScene", WellcomeScene::kNextPath);
 }
 
 void ApplicationApp::OnAppActive() {}

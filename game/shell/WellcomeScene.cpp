@@ -43,8 +43,7 @@ void WellcomeScene::Transfer() {
         out->AppendInterval(kFadeOut);
     out->AppendCallback([self] {
         if (!self) return;
-        if (!MySceneManager::Get().Navigation("SelectImageScene", kNextPath) && onNoSelectionScene)
-            onNoSelectionScene();
+        MySceneManager::Get().Navigation("SelectImageScene", kNextPath);
     });
 }
 

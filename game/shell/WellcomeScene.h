@@ -19,8 +19,6 @@ public:
     // Set by the scene: the logo.
     engine::Ref<engine::ui::CanvasGroup> img;
     bool showCompleted = false;
-    // Where the flow goes when the selection scene cannot be opened (set by the application).
-    static inline std::function<void()> onNoSelectionScene;
 
     void Start() override;
     // A signal and nothing else.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/home/SelectImageScene.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -89,7 +91,20 @@ TEST_F(PlaySceneTest, APlayerDragsEveryPieceFromTheTrayToComplete) {
     const auto built = pieces->createdCount();
     engine::Ref<GameplayController> old = scene;
     InputSimulator::Tap(ui::RectOf(scene->btnNext1.Get())->worldRect().center());
-    Step(3);
+    // The home screen comes back with the suggestion in its preview; Play opens it.
+    for (int i = 0; i < 600 && !(SelectImageScene::instance && SelectImageScene::instance->preview &&
+                                 SelectImageScene::instance->preview->gameObject()->activeSelf());
+         ++i)
+        Step();
+    SelectImageScene* home = SelectImageScene::instance.Get();
+    ASSERT_NE(home, nullptr) << "the home screen never came back";
+    ASSERT_TRUE(home->preview->gameObject()->activeSelf()) << "the suggestion is not previewed";
+    EXPECT_EQ(ResourceManager::Get()->urlImage, suggested);
+    Step(30);
+    InputSimulator::Tap(ui::RectOf(home->btnPlay.Get())->worldRect().center());
+    for (int i = 0; i < 600 && (!GameplayController::instance || GameplayController::instance.Get() == old.Get());
+         ++i)
+        Step();
     scene = GameplayController::instance.Get();
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(scene, old.Get());

@@ -142,8 +142,9 @@ TEST_F(TrayTest, TheExpandButtonFollowsTheMultiSelectSetting) {
         if (c.setting < 0) engine::PlayerPrefs::DeleteKey("multiselect");
         else engine::PlayerPrefs::SetInt("multiselect", c.setting);
         if (c.setting >= 0) {
-            // The way the home screen opens a game: the settings as they are stored.
-            PlayScene::OpenNextOrFirst();
+            // The way the home screen opens a game: the hand-over, and the settings as stored.
+            ASSERT_TRUE(PlayScene::HandOver({"1_1", 0, false, false, false}));
+            ASSERT_NE(MySceneManager::Get().Navigation<GameplayController>(PlayScene::kPath), nullptr);
             Bind();
         } else {
             ASSERT_NO_FATAL_FAILURE(Reopen({"1_1", 0, false, c.option, false}));

@@ -37,6 +37,7 @@
 #include "game/progress/PlayerDataStore.h"
 #include "game/resources/ResourceManager.h"
 #include "game/scenes/PlayScene.h"
+#include "game/scenes/home/HomeScene.h"
 #include "support/WorldFixture.h"
 
 namespace testing_support {
@@ -72,9 +73,9 @@ protected:
         PlayerDataStore::SetFlushDelay(0.1);
         ResetStatics();
         PlayScene::Register();
+        HomeScene::Register();
         StartScenes::Register();
         MySceneManager::Get().Reset();
-        GameplayController::onNoSelectionScene = PlayScene::OpenNextOrFirst;
         engine::GameObject* es = engine::GameObject::Create("EventSystem");
         ApplicationApp::currentEventSystem = es->AddComponent<engine::ui::EventSystem>();
         world.endOfFrameServices.push_back([] { PlayerDataStore::Tick(); });
@@ -88,7 +89,6 @@ protected:
         PlayerDataStore::Unload();
         PlayerDataStore::SetFlushDelay(PlayerDataStore::kDefaultFlushDelay);
         MySceneManager::Get().Reset();
-        GameplayController::onNoSelectionScene = nullptr;
         engine::PlayerPrefs::Close();
         engine::Paths::SetDataPath("");
         ResetStatics();
