@@ -3,8 +3,10 @@
 #include "game/home/HomeClock.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "game/home/PictureSource.h"
@@ -143,6 +145,9 @@ void ImageView::Update() {
     if (r && IsFullyVisibleFrom(*r, engine::Camera::main(), viewSize.x, viewSize.y)) {
         SetActive(loading.Get(), true);
         SetActive(img.Get(), false);
+        // The spinner breathes while the picture is on its way.
+        if (ui::Image* l = loading.Get())
+            l->color.a = 0.55f + 0.45f * std::sin(static_cast<float>(engine::Time::unscaledTime) * 5.f);
         startLoading();
     } else {
         SetActive(img.Get(), false);
