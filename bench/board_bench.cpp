@@ -102,6 +102,15 @@ double RssMb() {
     return StatusKb("VmRSS") / 1024.0;
 }
 
+// Starts a new peak: VmHWM counts from here on (Linux's clear_refs "5"); false when not allowed.
+bool ResetPeakRss() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    return static_cast<bool>(out);
+}
+
+constexpr double kPixelsToMb = 4.0 / (1024.0 * 1024.0);
+
 std::string PiecePool(int sizeIndex) {
     return "TileObject_" + std::to_string(sizeIndex);
 }
@@ -362,6 +371,11 @@ void BM_PeakMemory400(benchmark::State& state) {
         EndDrag(h, DragPoint(kScreenMiddle, kDragFrames - 1));
         state.counters["peak_rss_MB"] = PeakRssMb();
         state.counters["rss_now_MB"] = RssMb();
+        // What the renderer holds: whole textures uploaded, and the copies resized to the size
+        // they show at.
+        const auto& device = h.backend->sdlDevice();
+        state.counters["device_uploads_MB"] = static_cast<double>(device.uploadedPixels()) * kPixelsToMb;
+        state.counters["device_resized_MB"] = static_cast<double>(device.resizedPixels()) * kPixelsToMb;
         state.counters["rss_before_scene_MB"] = h.rssAtStartMb;
         state.counters["board_ms_first_in_process"] = build;
         state.counters["first_in_process"] = first ? 1 : 0;
@@ -578,6 +592,55 @@ void BM_DragFrame400(benchmark::State& state) {
     state.SetLabel(h.backend->device().rendererName());
 }
 BENCHMARK(BM_DragFrame400)->Iterations(40)->Repetitions(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Whole games, one after another in one process, each played to its end screen: the pieces go in
+// eight a frame through the game's own hint (the piece to its place, its entry out of the tray),
+// the closing sequence runs until the next-game panel shows, and the pieces go back to the pools
+// as the next-game button does. The peak of every game is measured on its own (the process's
+// peak is reset as each game starts): what the first game leaves behind shows in the later ones.
+void BM_WholeGames(benchmark::State& state) {
+    Harness& h = Harness::Instance();
+    if (!h.ok()) return state.SkipWithError("no headless backend");
+    const int k = static_cast<int>(state.range(0));
+    const int games = static_cast<int>(state.range(1));
+    std::vector<double> peaks;
+    for (auto _ : state) {
+        for (int game = 0; game < games; ++game) {
+            const bool reset = ResetPeakRss();
+            Game g = h.Open(k);
+            if (!g) return state.SkipWithError("the play scene did not open");
+            h.BuildBoard(g);
+            h.SettleIntoPlay(g);
+            for (int frame = 0; frame < 400 && g.game->placedCount() < PiecesAt(k); ++frame) {
+                for (int i = 0; i < 8; ++i) g.game->hint();
+                h.Frame();
+            }
+            if (g.game->placedCount() < PiecesAt(k)) return state.SkipWithError("the board was not finished");
+            for (int frame = 0; frame < 60 * 20; ++frame) {
+                h.Frame();
+                if (g.scene->nextGame && g.scene->nextGame->gameObject()->activeInHierarchy()) break;
+            }
+            h.Frames(30);
+            peaks.push_back(reset ? PeakRssMb() : RssMb());
+            Harness::ForgetProgress(g);
+            g.game->ReturnPiecesToPools();
+        }
+    }
+    if (peaks.empty()) return;
+    state.counters["first_game_peak_MB"] = peaks.front();
+    state.counters["last_game_peak_MB"] = peaks.back();
+    state.counters["max_game_peak_MB"] = *std::max_element(peaks.begin(), peaks.end());
+    state.counters["last_over_first_pct"] = 100.0 * (peaks.back() / peaks.front() - 1.0);
+    state.counters["games"] = games;
+    state.counters["pieces"] = PiecesAt(k);
+}
+// One 36-piece and one 400-piece game first in the process, then twenty 400-piece games.
+BENCHMARK(BM_WholeGames)
+    ->Args({0, 1})
+    ->Args({kLargest, 1})
+    ->Args({kLargest, 20})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Twenty 400-piece games in a row, each a fresh scene load whose pieces are never handed back
 // (the scene is simply destroyed): the board build, the copies built and the objects alive must

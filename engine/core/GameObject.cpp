@@ -39,7 +39,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
-    auto* b = dynamic_cast<Behaviour*>(raw);
+    auto* b = detail::ComponentCast<Behaviour>(raw);
     if (!b || !activeInHierarchy_ || IsDestroying()) return;
     b->awakened_ = true;
     b->Awake();
@@ -68,7 +68,7 @@ void GameObject::ApplyActive(bool nowActive) {
     activeInHierarchy_ = nowActive;
     // Components by index: a callback may add components to this object.
     for (size_t i = 0; i < components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+        auto* b = detail::ComponentCast<Behaviour>(components_[i].get());
         if (!b || b->IsDestroying()) continue;
         if (nowActive) {
             if (activeInHierarchy_ != nowActive) break;  // a callback flipped us back

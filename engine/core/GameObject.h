@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,6 +13,38 @@
 namespace engine {
 
 class World;
+
+namespace detail {
+
+// Component lookups ask "is this component a T?" thousands of times a frame, mostly of the same
+// few classes; a failing dynamic_cast walks the whole class tree each time. The answer depends only
+// on the two classes, so it is asked of dynamic_cast once per pair and remembered (per thread, so
+// no lock). A T that is a component is then reached with a static_cast.
+template <class T>
+std::vector<std::pair<const std::type_info*, bool>>& ComponentCastAnswers() {
+    thread_local std::vector<std::pair<const std::type_info*, bool>> answers;
+    return answers;
+}
+
+template <class T, class From>
+T* ComponentCast(From* c) {
+    if (!c) return nullptr;
+    const std::type_info* type = &typeid(*c);
+    auto& answers = ComponentCastAnswers<T>();
+    for (const auto& [seen, isT] : answers)
+        if (seen == type) {
+            if (!isT) return nullptr;
+            if constexpr (std::is_base_of_v<From, T>)
+                return static_cast<T*>(c);
+            else
+                return dynamic_cast<T*>(c);
+        }
+    T* t = dynamic_cast<T*>(c);
+    answers.emplace_back(type, t != nullptr);
+    return t;
+}
+
+}  // namespace detail
 
 // A node of the scene: a Transform, a list of components, an active flag, a tag.
 // Created with GameObject::Create and owned by the World; destroyed with engine::Destroy.
@@ -40,9 +74,10 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        if (auto* t = dynamic_cast<T*>(transform_.get())) return t;
+        if (auto* t = detail::ComponentCast<T>(static_cast<Component*>(transform_.get()))) return t;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+            if (!c->IsDestroying())
+                if (auto* t = detail::ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -101,9 +136,10 @@ private:
     void ApplyActive(bool nowActive);
     template <class T>
     void AppendComponents(std::vector<T*>& out) const {
-        if (auto* t = dynamic_cast<T*>(transform_.get())) out.push_back(t);
+        if (auto* t = detail::ComponentCast<T>(static_cast<Component*>(transform_.get()))) out.push_back(t);
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (!c->IsDestroying())
+                if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

@@ -48,6 +48,9 @@ struct State {
     Vector2 scroll{};
     std::array<Switch, kKeyCapacity> keys{};
     std::string text;
+    std::vector<KeyStroke> strokes;
+    bool textInput = false;
+    Rect textInputArea{};
     std::vector<Touch> touches;
     // The finger that drives the simulated mouse: the one that touched an empty screen.
     std::optional<long long> primaryFinger;
@@ -168,6 +171,20 @@ void EndTouch(const InputEvent& e, TouchPhase phase) {
     if (s.primaryFinger == e.fingerId) s.primaryFinger.reset();
 }
 
+bool Held(KeyCode a, KeyCode b) {
+    const Switch* x = Key(a);
+    const Switch* y = Key(b);
+    return (x && x->held) || (y && y->held);
+}
+
+KeyStroke Modifiers() {
+    KeyStroke k;
+    k.shift = Held(KeyCode::LeftShift, KeyCode::RightShift);
+    k.control = Held(KeyCode::LeftControl, KeyCode::RightControl);
+    k.alt = Held(KeyCode::LeftAlt, KeyCode::RightAlt);
+    return k;
+}
+
 void Apply(const InputEvent& e) {
     State& s = S();
     using T = InputEvent::Type;
@@ -195,18 +212,28 @@ void Apply(const InputEvent& e) {
         case T::TouchCancel:
             EndTouch(e, TouchPhase::Canceled);
             break;
-        case T::KeyDown:
+        case T::KeyDown: {
             // Every press types, key repeats included, as in a text field.
             if (e.key == KeyCode::Backspace) s.text += '\b';
             if (e.key == KeyCode::Return || e.key == KeyCode::KeypadEnter) s.text += '\n';
-            if (Switch* k = Key(e.key)) k->Set(true);
+            KeyStroke stroke = Modifiers();
+            stroke.key = e.key;
+            stroke.repeat = e.repeat;
+            // A repeat only says the key is still held: it does not go down again.
+            if (Switch* k = Key(e.key); k && !e.repeat) k->Set(true);
+            if (e.key != KeyCode::None) s.strokes.push_back(std::move(stroke));
             break;
+        }
         case T::KeyUp:
             if (Switch* k = Key(e.key)) k->Set(false);
             break;
-        case T::Text:
+        case T::Text: {
             s.text += e.text;
+            KeyStroke stroke = Modifiers();
+            stroke.text = e.text;
+            if (!stroke.text.empty()) s.strokes.push_back(std::move(stroke));
             break;
+        }
     }
 }
 
@@ -216,6 +243,7 @@ void BeginFrame() {
     for (auto& k : s.keys) k.down = k.up = false;
     s.scroll = {};
     s.text.clear();
+    s.strokes.clear();
     std::erase_if(s.touches, [](const Touch& t) { return Finished(t.phase); });
     for (auto& t : s.touches) {
         t.phase = TouchPhase::Stationary;
@@ -293,6 +321,28 @@ const std::string& Input::inputString() {
 
 bool Input::backKeyDown() {
     return GetKeyDown(KeyCode::Escape);
+}
+
+const std::vector<KeyStroke>& Input::keyStrokes() {
+    return S().strokes;
+}
+
+void Input::StartTextInput(const Rect& screenArea) {
+    S().textInput = true;
+    S().textInputArea = screenArea;
+}
+
+void Input::StopTextInput() {
+    S().textInput = false;
+    S().textInputArea = {};
+}
+
+bool Input::textInputActive() {
+    return S().textInput;
+}
+
+Rect Input::textInputArea() {
+    return S().textInputArea;
 }
 
 void Input::Enqueue(const InputEvent& event) {

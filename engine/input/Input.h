@@ -4,12 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
+
+// A key going down (a held key's repeats included) or typed text, as a text field reads them: in
+// the order they happened, with the modifier keys held at that moment.
+struct KeyStroke {
+    KeyCode key = KeyCode::None;  // None for typed text
+    std::string text;             // UTF-8, for typed text
+    bool repeat = false;
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
 
 // The state of the mouse, the touch screen and the keyboard for the current frame.
 //
@@ -58,6 +70,17 @@ public:
     static const std::string& inputString();
     // The device's back key (Escape on a keyboard) went down this frame.
     static bool backKeyDown();
+    // This frame's key presses and typed text, in order.
+    static const std::vector<KeyStroke>& keyStrokes();
+
+    // Whether a text field is taking typed text, and where it is on the screen (screen pixels, origin
+    // lower left). The window backend follows it: the system sends typed text only meanwhile, shows
+    // its on-screen keyboard on a phone and puts its input-method window next to the field. Game
+    // shortcuts on letter keys should stay quiet while it is on.
+    static void StartTextInput(const Rect& screenArea);
+    static void StopTextInput();
+    static bool textInputActive();
+    static Rect textInputArea();
 
     static void Enqueue(const InputEvent& event);
     // Applies the queued events; once per frame, before any game logic reads the state.

@@ -42,6 +42,8 @@ struct InputEvent {
     Vector2 wheel{};       // scroll amount (y > 0 away from the user)
     long long fingerId = 0;
     KeyCode key = KeyCode::None;
+    // KeyDown only: the system repeating a held key (text fields move and delete on repeats).
+    bool repeat = false;
     std::string text;
 };
 

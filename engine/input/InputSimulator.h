@@ -49,6 +49,18 @@ public:
         KeyDown(key);
         KeyUp(key);
     }
+    // The system repeating a key that is held down (send KeyDown first).
+    static void KeyRepeat(KeyCode key) {
+        InputEvent e = Keyboard(InputEvent::Type::KeyDown, key);
+        e.repeat = true;
+        Send(e);
+    }
+    // A key pressed while a modifier is held: Shortcut(KeyCode::LeftControl, KeyCode::V).
+    static void Shortcut(KeyCode modifier, KeyCode key) {
+        KeyDown(modifier);
+        KeyPress(key);
+        KeyUp(modifier);
+    }
     static void Type(std::string text) {
         InputEvent e;
         e.type = InputEvent::Type::Text;

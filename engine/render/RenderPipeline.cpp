@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
@@ -15,7 +16,13 @@ namespace {
 double MsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
+// Set while the process starts, before main.
+const std::chrono::steady_clock::time_point kEngineLoaded = std::chrono::steady_clock::now();
 }  // namespace
+
+double RenderPipeline::MsSinceStart() {
+    return MsSince(kEngineLoaded);
+}
 
 void RenderPipeline::Build() {
     auto start = std::chrono::steady_clock::now();
@@ -70,6 +77,11 @@ void RenderPipeline::Draw(RenderDevice& device) {
     for (const Texture2D* gone : context_.EndFrame()) device.Forget(gone);
     context_.stats.rasterMs = MsSince(start);
     last_ = context_.stats;
+    // Frames before the first scene has anything to show are only the clear colour.
+    if (!drawnOnce_ && !commands_.empty()) {
+        drawnOnce_ = true;
+        Log::Info(Format("first frame drawn {0} ms after start", static_cast<int>(MsSinceStart())));
+    }
 }
 
 void RenderPipeline::Render(RenderDevice& device) {

@@ -22,6 +22,8 @@ public:
     void Render(RenderDevice& device);
 
     const std::vector<DrawCommand>& commands() const { return commands_; }
+    // Milliseconds since the engine was loaded into the process (for start-up figures in the log).
+    static double MsSinceStart();
     RenderContext& context() { return context_; }
     const RenderStats& lastStats() const { return last_; }
 
@@ -31,6 +33,7 @@ private:
     std::vector<DrawCommand> commands_;
     Color clear_{0, 0, 0, 1};
     RenderStats last_;
+    bool drawnOnce_ = false;
 };
 
 }  // namespace engine

@@ -3,12 +3,31 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <future>
+#include <mutex>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "engine/core/Log.h"
 #include "engine/render/ImageCodec.h"
 
 namespace engine {
 
 namespace {
+
+#if defined(__GLIBC__)
+// Pixel buffers are large and come and go with scenes (a decode's surfaces, compositions, a board's
+// pieces). glibc raises its mmap threshold each time such a block is freed, after which blocks of
+// that size come from the heap and stay with the process once freed: every game then ends a little
+// heavier than the last. A fixed threshold keeps every buffer of a megabyte or more in memory of its
+// own, given back when it is freed.
+[[maybe_unused]] const bool kLargeBuffersGoBack = [] {
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    return true;
+}();
+#endif
 
 size_t ByteCount(int width, int height) {
     return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
@@ -25,8 +44,74 @@ Texture2D::Texture2D(int width, int height, std::vector<uint8_t> rgbaTopRowFirst
     pixels_.resize(ByteCount(width_, height_), 0);
 }
 
+struct Texture2D::Pending {
+    std::future<DecodedImage> decoded;
+    std::string error;
+    std::once_flag once;
+};
+
+Texture2D::~Texture2D() {
+    // A decode still running finishes before its texture goes (the future waits for it).
+    if (pending_ && pending_->decoded.valid()) pending_->decoded.wait();
+}
+
+namespace {
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+}  // namespace
+
+std::shared_ptr<Texture2D> Texture2D::DecodeInBackground(std::vector<uint8_t> bytes, std::string name) {
+    // The signature, then the IHDR chunk: length 13, "IHDR", width, height.
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 33 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()) ||
+        std::string(bytes.begin() + 12, bytes.begin() + 16) != "IHDR")
+        return nullptr;
+    const uint32_t w = BigEndian32(bytes.data() + 16), h = BigEndian32(bytes.data() + 20);
+    if (w == 0 || h == 0 || w > static_cast<uint32_t>(ImageCodec::kMaxSide) ||
+        h > static_cast<uint32_t>(ImageCodec::kMaxSide) || int64_t{w} * h > ImageCodec::kMaxPixels)
+        return nullptr;
+    auto texture = std::make_shared<Texture2D>(0, 0);
+    texture->width_ = static_cast<int>(w);
+    texture->height_ = static_cast<int>(h);
+    texture->name = std::move(name);
+    auto pending = std::make_shared<Pending>();
+    Pending* raw = pending.get();
+    pending->decoded = std::async(std::launch::async, [raw, bytes = std::move(bytes)] {
+        DecodedImage image;
+        if (!ImageCodec::Decode(bytes, image, raw->error)) image = {};
+        return image;
+    });
+    texture->pending_ = std::move(pending);
+    return texture;
+}
+
+void Texture2D::ResolveSlow() const {
+    std::call_once(pending_->once, [this] {
+        DecodedImage image = pending_->decoded.get();
+        if (image.width == width_ && image.height == height_ &&
+            image.rgba.size() == ByteCount(width_, height_)) {
+            pixels_ = std::move(image.rgba);
+        } else {
+            if (pending_->error.empty()) pending_->error = "its size differs from what its header said";
+            Log::Error(Format("the picture '{0}' could not be decoded: {1}", name, pending_->error));
+            pixels_.assign(ByteCount(width_, height_), 0);
+            decodeFailed_ = true;
+        }
+        resolved_.store(true, std::memory_order_release);
+    });
+}
+
+bool Texture2D::WaitForPixels() const {
+    Resolve();
+    return !decodeFailed_;
+}
+
 Color32 Texture2D::GetPixel32(int x, int y) const {
     if (width_ == 0 || height_ == 0) return {};
+    Resolve();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const uint8_t* p = &pixels_[(static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4];
@@ -35,6 +120,7 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Resolve();
     uint8_t* p = &pixels_[(static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4];
     p[0] = c.r;
     p[1] = c.g;
@@ -57,6 +143,7 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 }
 
 void Texture2D::Fill(Color32 c) {
+    Resolve();
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = c.r;
         pixels_[i + 1] = c.g;
@@ -66,12 +153,14 @@ void Texture2D::Fill(Color32 c) {
 }
 
 void Texture2D::Reinitialize(int width, int height) {
+    Resolve();
     width_ = std::max(0, width);
     height_ = std::max(0, height);
     pixels_.assign(ByteCount(width_, height_), 0);
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* error) {
+    Resolve();
     DecodedImage image;
     std::string why;
     if (!ImageCodec::Decode(bytes, image, why)) {
@@ -86,6 +175,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* error) {
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+    Resolve();
     return ImageCodec::EncodePNG(width_, height_, pixels_);
 }
 

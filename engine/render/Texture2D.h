@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,6 +22,16 @@ class Texture2D : public Object {
 public:
     Texture2D(int width, int height);  // transparent black
     Texture2D(int width, int height, std::vector<uint8_t> rgbaTopRowFirst);
+    ~Texture2D() override;
+
+    // A PNG whose size its header tells is decoded on a worker thread: the texture has its size at
+    // once, and the first read of its pixels (from any thread) waits for the decode. Null for
+    // bytes that are not a PNG of an acceptable size. A picture that then fails to decode leaves
+    // the texture transparent and says so in the log.
+    static std::shared_ptr<Texture2D> DecodeInBackground(std::vector<uint8_t> pngBytes,
+                                                         std::string name = {});
+    // Waits for a background decode, if any; false when it failed.
+    bool WaitForPixels() const;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -35,8 +46,14 @@ public:
     void Fill(Color32 c);
 
     // Row-major RGBA8, top row first: width * height * 4 bytes.
-    std::span<const uint8_t> data() const { return pixels_; }
-    std::span<uint8_t> mutableData() { return pixels_; }
+    std::span<const uint8_t> data() const {
+        Resolve();
+        return pixels_;
+    }
+    std::span<uint8_t> mutableData() {
+        Resolve();
+        return pixels_;
+    }
 
     // Resizes to width x height, clearing the pixels.
     void Reinitialize(int width, int height);
@@ -50,9 +67,19 @@ public:
     std::vector<uint8_t> EncodeToPNG() const;
 
 private:
+    struct Pending;
+    void Resolve() const {
+        if (pending_ && !resolved_.load(std::memory_order_acquire)) ResolveSlow();
+    }
+    void ResolveSlow() const;
+
     int width_, height_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;
+    // Set once, before the texture is shared, by DecodeInBackground.
+    std::shared_ptr<Pending> pending_;
+    mutable std::atomic<bool> resolved_{false};
+    mutable bool decodeFailed_ = false;
 };
 
 }  // namespace engine

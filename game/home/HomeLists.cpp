@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/home/ImageView.h"
 
 namespace HomeLists {
@@ -24,6 +26,21 @@ int Count(const engine::ui::RectTransform* container) {
     int n = 0;
     for (const engine::Transform* t : container->children()) n += t->gameObject()->IsDestroying() ? 0 : 1;
     return n;
+}
+
+void Relayout(engine::ui::RectTransform* panel) {
+    if (panel && panel->gameObject()->activeInHierarchy())
+        engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+}
+
+void ScrollToTop(engine::ui::RectTransform* container) {
+    if (!container) return;
+    auto* scroll = container->gameObject()->GetComponentInParent<engine::ui::ScrollRect>();
+    if (!scroll) return;
+    scroll->StopMovement();
+    // The home lists grow down from the top of their view: their top is an anchored y of 0.
+    if (engine::ui::RectTransform* content = scroll->content.Get())
+        content->SetAnchoredPosition({content->anchoredPosition().x, 0});
 }
 
 std::shared_ptr<engine::Sprite> SpriteOf(const ImageView* view) {

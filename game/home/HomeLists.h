@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 
@@ -17,5 +18,21 @@ void Clear(engine::ui::RectTransform* container);
 int Count(const engine::ui::RectTransform* container);
 // The sprite a tile shows; none while it is still loading.
 std::shared_ptr<engine::Sprite> SpriteOf(const ImageView* view);
+
+// Lays out a panel that has just been shown. A page hidden since it was built has never been laid
+// out below its top, and a list measuring that stale layout on its first frame would set off
+// scrolling by itself.
+void Relayout(engine::ui::RectTransform* panel);
+// Puts the list holding `container` back at its top, at rest (a column that grows down from the
+// top of its view, as UiKit's lists do).
+void ScrollToTop(engine::ui::RectTransform* container);
+
+// A panel's own reference when it has one, else the scene's: the scene builds some of what the
+// panels point at (the preview) after the panels.
+template <class T>
+T* Either(const engine::Ref<T>& own, const engine::Ref<T>& scenes) {
+    if (T* mine = own.Get()) return mine;
+    return scenes.Get();
+}
 
 }  // namespace HomeLists

@@ -16,7 +16,7 @@ void MysteryImage::show(const std::string& itemName, const std::vector<ImageData
         back->onClick.RemoveListener(backListener_);
         backListener_ = back->onClick.AddListener(this, [this] {
             if (SelectImageScene* scene = selectScene.Get())
-                scene->showPanel(allImage.Get(), ui::RectOf(this), -1);
+                scene->showPanel(HomeLists::Either(allImage, scene->allImage), ui::RectOf(this), -1);
         });
     }
     ui::RectTransform* grid = viewContainer.Get();
@@ -47,11 +47,18 @@ void MysteryImage::OnTileClicked(const engine::Ref<ImageView>& tile) {
     if (!view || !scene) return;
     engine::Log::Debug(view->imgData.url);
     std::shared_ptr<engine::Sprite> sprite = HomeLists::SpriteOf(view);
-    if (ui::Image* image = sprPreview.Get(); image && sprite) image->sprite = sprite;
+    if (ui::Image* image = HomeLists::Either(sprPreview, scene->sprPreview); image && sprite)
+        image->sprite = sprite;
     // The slide takes this panel away when it arrives: the preview goes back to the picture list.
-    if (scene->setPreviewImage(view->imgData.url, sprite, true)) showPreview(preview.Get(), ui::RectOf(this));
+    if (scene->setPreviewImage(view->imgData.url, sprite, true))
+        showPreview(HomeLists::Either(preview, scene->preview), ui::RectOf(this));
 }
 
 void MysteryImage::showPreview(ui::RectTransform* rectShow, ui::RectTransform* rectHide) {
     if (SelectImageScene* scene = selectScene.Get()) scene->showPanel(rectShow, rectHide, -1);
+}
+
+void MysteryImage::OnEnable() {
+    HomeLists::Relayout(ui::RectOf(this));
+    HomeLists::ScrollToTop(viewContainer.Get());
 }

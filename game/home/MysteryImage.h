@@ -42,6 +42,8 @@ public:
     void show(const std::string& itemName, const std::vector<ImageData>& lstItemData);
     void showPreview(engine::ui::RectTransform* rectShow, engine::ui::RectTransform* rectHide);
 
+    void OnEnable() override;
+
 private:
     void OnTileClicked(const engine::Ref<ImageView>& tile);
 

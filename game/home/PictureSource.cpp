@@ -25,7 +25,16 @@ std::shared_ptr<engine::Sprite> LoadPackagedPicture(const ImageData& picture, bo
     if (picture.fileName.empty()) return nullptr;
     if (thumbnail)
         if (auto small = LoadPackaged("Thumbs/" + picture.fileName)) return small;
-    return LoadPackaged("Sprites/" + picture.fileName);
+    if (auto sprite = LoadPackaged("Sprites/" + picture.fileName)) return sprite;
+    // Without a content service at all (a tool, a test) the server's pictures are read where the
+    // local server keeps them; offline runs keep them out, as a real server would be out of reach.
+    const bool offline = ApplicationApp::Instance && ApplicationApp::Instance->cantLoadServer;
+    if (!picture.isFileLocal && !offline && !OnlineServices::services().content) {
+        if (thumbnail)
+            if (auto small = LoadPackaged("content/" + picture.fileName + kThumbSuffix)) return small;
+        return LoadPackaged("content/" + picture.fileName);
+    }
+    return nullptr;
 }
 
 bool IsPackaged(const ImageData& picture) {

@@ -16,7 +16,7 @@ void SelectCategorie::show(const std::string& itemName, const std::vector<ImageD
         back->onClick.RemoveListener(backListener_);
         backListener_ = back->onClick.AddListener(this, [this] {
             if (SelectImageScene* scene = selectScene.Get())
-                scene->showPanel(allImage.Get(), ui::RectOf(this), -1);
+                scene->showPanel(HomeLists::Either(allImage, scene->allImage), ui::RectOf(this), -1);
         });
     }
     ui::RectTransform* grid = viewContainer.Get();
@@ -41,10 +41,17 @@ void SelectCategorie::OnTileClicked(const engine::Ref<ImageView>& tile) {
     engine::Log::Debug(view->imgData.url);
     std::shared_ptr<engine::Sprite> sprite = HomeLists::SpriteOf(view);
     // A tile still loading has nothing to show yet: the preview stays as it is.
-    if (ui::Image* image = sprPreview.Get(); image && sprite) image->sprite = sprite;
-    if (scene->setPreviewImage(view->imgData.url, sprite, false)) showPreview(preview.Get(), ui::RectOf(this));
+    if (ui::Image* image = HomeLists::Either(sprPreview, scene->sprPreview); image && sprite)
+        image->sprite = sprite;
+    if (scene->setPreviewImage(view->imgData.url, sprite, false))
+        showPreview(HomeLists::Either(preview, scene->preview), ui::RectOf(this));
 }
 
 void SelectCategorie::showPreview(ui::RectTransform* rectShow, ui::RectTransform* rectHide) {
     if (SelectImageScene* scene = selectScene.Get()) scene->showPanel(rectShow, rectHide, -1);
+}
+
+void SelectCategorie::OnEnable() {
+    HomeLists::Relayout(ui::RectOf(this));
+    HomeLists::ScrollToTop(viewContainer.Get());
 }

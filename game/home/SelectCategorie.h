@@ -36,6 +36,8 @@ public:
     // Slides `rectShow` in from the left over `rectHide`.
     void showPreview(engine::ui::RectTransform* rectShow, engine::ui::RectTransform* rectHide);
 
+    void OnEnable() override;
+
 private:
     void OnTileClicked(const engine::Ref<ImageView>& tile);
 

@@ -6,6 +6,7 @@
 #include "engine/ui/UIObject.h"
 #include "game/catalog/CatalogLookups.h"
 #include "game/catalog/Config.h"
+#include "game/home/HomeLists.h"
 #include "game/home/ImageView.h"
 #include "game/home/SelectImageScene.h"
 #include "game/home/UnlockCollection.h"
@@ -65,7 +66,8 @@ void SelectCollection::init() {
             if (ui::Image* lock = view->lockIcon.Get()) lock->gameObject()->SetActive(!IsUnlocked(type));
             engine::Ref<ImageView> viewRef = view;
             if (auto* button = tile->GetComponent<ui::Button>())
-                button->onClick.AddListener(this, [this, type, title, viewRef] { OnTileClicked(type, title, viewRef); });
+                button->onClick.AddListener(
+                    this, [this, type, title, viewRef] { OnTileClicked(type, title, viewRef); });
         }
     }
     if (ui::Button* back = btnBackPreview.Get())
@@ -95,4 +97,9 @@ void SelectCollection::OnTileClicked(const std::string& type, const std::string&
 
 void SelectCollection::showPreview(ui::RectTransform* rectShow, ui::RectTransform* rectHide, int dir) {
     if (SelectImageScene* scene = selectScene.Get()) scene->showPanel(rectShow, rectHide, dir);
+}
+
+void SelectCollection::OnEnable() {
+    HomeLists::Relayout(ui::RectOf(this));
+    HomeLists::ScrollToTop(viewContainer.Get());
 }

@@ -58,6 +58,8 @@ public:
     static std::string Caption(int pictureCount, const std::string& title);
     static bool IsUnlocked(const std::string& type);
 
+    void OnEnable() override;
+
 private:
     void OnTileClicked(const std::string& type, const std::string& title, const engine::Ref<ImageView>& tile);
 };

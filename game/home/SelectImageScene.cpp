@@ -584,7 +584,7 @@ void SelectImageScene::OpenNextImage() {
     auto open = [this, next](std::shared_ptr<engine::Sprite> sprite) {
         if (setPreviewImage(next.url, std::move(sprite), false)) showPreView();
     };
-    if (Offline() || next.isFileLocal) {
+    if (PictureSource::IsPackaged(next)) {
         open(PictureSource::LoadPackagedPicture(next, false));
         return;
     }

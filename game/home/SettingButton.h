@@ -10,7 +10,8 @@ class SettingPanel;
 class TroppyPanel;
 
 // The home screen's two round buttons: the settings and the trophies. Each slides its panel in over
-// `target` and, from the panel's back button, `target` back in over the panel.
+// `target` and, from the panel's back button, `target` back in over the panel. Opened while the
+// other panel shows, a panel slides in over that one instead, so only one is ever left open.
 class SettingButton : public engine::Behaviour {
 public:
     // Set by the scene.
@@ -27,6 +28,7 @@ public:
     void Start() override;
 
 private:
-    // Slides `panel` in over target, or target back in over it.
-    void Slide(engine::Behaviour* panel, bool in);
+    // Slides `panel` in over target (over `other` when that one is showing), or target back in
+    // over it.
+    void Slide(engine::Behaviour* panel, engine::Behaviour* other, bool in);
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiTweens.h"
 #include "game/resources/AudioUtility.h"
 #include "game/resources/LanguageManage.h"
@@ -22,19 +23,32 @@ void SetQuietly(const engine::Ref<engine::ui::Toggle>& toggle, bool on) {
     if (engine::ui::Toggle* t = toggle.Get()) t->SetIsOnWithoutNotify(on);
 }
 
+// A list built while hidden has had no layout: laid out now, it opens at its top and still, instead
+// of springing from the size it had before.
+void ShowFromTop(engine::ui::ScrollRect* list) {
+    engine::ui::RectTransform* content = list ? list->content.Get() : nullptr;
+    if (!content) return;
+    engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+    list->StopMovement();
+    content->SetAnchoredPositionY(0);
+}
+
 }  // namespace
 
 void SettingPanel::Start() {
     ShowCurrentOptions();
     // Handlers only after the toggles show the stored values, so showing them changes nothing.
     if (auto* t = togSound.Get()) t->onValueChanged.AddListener(this, [this](bool on) { onSelectSound(on); });
-    if (auto* t = togRotate.Get()) t->onValueChanged.AddListener(this, [this](bool on) { onSelectRotate(on); });
+    if (auto* t = togRotate.Get())
+        t->onValueChanged.AddListener(this, [this](bool on) { onSelectRotate(on); });
     if (auto* t = togMultiSelect.Get())
         t->onValueChanged.AddListener(this, [this](bool on) { onSelectMultible(on); });
-    if (auto* t = togEnglish.Get()) t->onValueChanged.AddListener(this, [this](bool on) {
+    if (auto* t = togEnglish.Get())
+        t->onValueChanged.AddListener(this, [this](bool on) {
             if (on) onSelectLanguage(kEnglish);
         });
-    if (auto* t = togVietnamese.Get()) t->onValueChanged.AddListener(this, [this](bool on) {
+    if (auto* t = togVietnamese.Get())
+        t->onValueChanged.AddListener(this, [this](bool on) {
             if (on) onSelectLanguage(kVietnamese);
         });
 
@@ -53,6 +67,7 @@ void SettingPanel::OnEnable() {
         sheet->SetAnchoredPositionY(kRatePanelHiddenY);
         if (engine::Transform* backdrop = sheet->parent()) backdrop->gameObject()->SetActive(false);
     }
+    ShowFromTop(scrollList.Get());
     if (wired_) ShowCurrentOptions();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 
 // The settings screen of the home screen: the player's options (sound, piece rotation, the
@@ -36,6 +37,8 @@ public:
     engine::Ref<engine::ui::Button> btnPrivacy;
     engine::Ref<engine::ui::Button> btnTermOfService;
     engine::Ref<engine::ui::Button> btnBack;
+    // The scrolling list of the panel, shown from its top at every showing.
+    engine::Ref<engine::ui::ScrollRect> scrollList;
     // The rate sheet; its parent is the backdrop that dims the panel behind it.
     engine::Ref<engine::ui::RectTransform> rateUsPanel;
     engine::Ref<engine::ui::Button> btnRateUsNow;

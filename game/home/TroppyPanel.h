@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 class PlayerData;
@@ -51,6 +52,8 @@ public:
 
     // Set by the scene.
     engine::Ref<engine::ui::Button> btnBack;
+    // The scrolling list of the panel, shown from its top at every showing.
+    engine::Ref<engine::ui::ScrollRect> scrollList;
     engine::Ref<engine::ui::Text> txtPictures;
     engine::Ref<engine::ui::Text> txtPieces;
     engine::Ref<engine::ui::Text> txtCoins;

@@ -28,7 +28,8 @@ void TutorialPopup::OnEnable() {
         loading_ = StartRoutine(Loading());
         loadingRuns_ = true;
     }
-    if (coverContent) tw::DOFade(coverContent.Get(), 0.f, kCoverFade)->SetDelay(kCoverDelay)->SetId(TweenId());
+    if (coverContent)
+        tw::DOFade(coverContent.Get(), 0.f, kCoverFade)->SetDelay(kCoverDelay)->SetId(TweenId());
     Fade(imgBgrFake.Get(), 0.f, kCoverFade, kCoverDelay, &TutorialPopup::CoverGone);
 }
 
@@ -43,8 +44,8 @@ void TutorialPopup::ResetLook() {
     if (auto* cover = parentFake.Get()) cover->SetActive(true);
     SetAlpha(imgBgrFake.Get(), 1.f);
     if (auto* group = coverContent.Get()) group->alpha = 1.f;
-    for (auto* g : {img2.Get(), img3.Get(), img4.Get(), img5.Get(), img6.Get(), img7.Get(), img8.Get(), img9.Get(),
-                    img10.Get()})
+    for (auto* g : {img2.Get(), img3.Get(), img4.Get(), img5.Get(), img6.Get(), img7.Get(), img8.Get(),
+                    img9.Get(), img10.Get()})
         SetAlpha(g, 0.f);
     if (auto* board = parentPal.Get()) board->SetActive(false);
     if (auto* a = anim.Get()) a->SetEnabled(false);
@@ -53,7 +54,8 @@ void TutorialPopup::ResetLook() {
 engine::Routine TutorialPopup::Loading() {
     for (;;) {
         for (int dots = 1; dots <= 3; ++dots) {
-            if (auto* text = textLoading.Get()) text->text = loadingText + std::string(static_cast<size_t>(dots), '.');
+            if (auto* text = textLoading.Get())
+                text->text = loadingText + std::string(static_cast<size_t>(dots), '.');
             co_await engine::WaitForSeconds(kDotsInterval);
         }
     }
@@ -82,7 +84,8 @@ void TutorialPopup::CoverGone() {
 }
 
 void TutorialPopup::FadeAnim() {
-    for (auto* g : {img2.Get(), img3.Get(), img8.Get(), img9.Get(), img10.Get()}) Fade(g, 1.f, kIntroFade, 0, nullptr);
+    for (auto* g : {img2.Get(), img3.Get(), img8.Get(), img9.Get(), img10.Get()})
+        Fade(g, 1.f, kIntroFade, 0, nullptr);
     Fade(img4.Get(), 1.f, kIntroFade, 0, &TutorialPopup::StepsIn);
 }
 

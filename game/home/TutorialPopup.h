@@ -69,7 +69,8 @@ private:
     void StepsIn();
     void BoardReady();
     // Fades `g` to `alpha` after `delay`, then runs `done` (also without a graphic, on time).
-    void Fade(engine::ui::Graphic* g, float alpha, float duration, float delay, void (TutorialPopup::*done)());
+    void Fade(engine::ui::Graphic* g, float alpha, float duration, float delay,
+              void (TutorialPopup::*done)());
 
     engine::RoutineHandle loading_{};
     bool loadingRuns_ = false;

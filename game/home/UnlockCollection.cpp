@@ -29,9 +29,12 @@ void UnlockCollection::show(const std::string& collectionType, const std::string
 
     ui::RectTransform* grid = viewContainer.Get();
     HomeLists::Clear(grid);
-    if (ImageView* hero = mainImg.Get())
-        if (const std::optional<CollectionPicture> shown = SelectCollection::PictureOf(type))
-            hero->init(shown->picture, "", true);
+    if (ImageView* hero = mainImg.Get()) {
+        // A collection with nothing to show it by leaves no picture of the last one behind.
+        const std::optional<CollectionPicture> shown = SelectCollection::PictureOf(type);
+        hero->gameObject()->SetActive(shown.has_value());
+        if (shown) hero->init(shown->picture, "", true);
+    }
     if (grid && btnSelectType) {
         for (const ImageData& picture : lstItemData) {
             if (picture.fileName.empty()) continue;
@@ -85,10 +88,17 @@ void UnlockCollection::OnTileClicked(const engine::Ref<ImageView>& tile) {
     SelectImageScene* scene = selectScene.Get();
     if (!view || !scene || !SelectCollection::IsUnlocked(type)) return;
     std::shared_ptr<engine::Sprite> sprite = HomeLists::SpriteOf(view);
-    if (ui::Image* image = sprPreview.Get(); image && sprite) image->sprite = sprite;
-    if (scene->setPreviewImage(view->imgData.url, sprite, false)) showPreview(preview.Get(), ui::RectOf(this));
+    if (ui::Image* image = HomeLists::Either(sprPreview, scene->sprPreview); image && sprite)
+        image->sprite = sprite;
+    if (scene->setPreviewImage(view->imgData.url, sprite, false))
+        showPreview(HomeLists::Either(preview, scene->preview), ui::RectOf(this));
 }
 
 void UnlockCollection::showPreview(ui::RectTransform* rectShow, ui::RectTransform* rectHide) {
     if (SelectImageScene* scene = selectScene.Get()) scene->showPanel(rectShow, rectHide, -1);
+}
+
+void UnlockCollection::OnEnable() {
+    HomeLists::Relayout(ui::RectOf(this));
+    HomeLists::ScrollToTop(viewContainer.Get());
 }

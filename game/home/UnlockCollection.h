@@ -47,6 +47,8 @@ public:
 
     void Awake() override;
 
+    void OnEnable() override;
+
 private:
     void OnTileClicked(const engine::Ref<ImageView>& tile);
     void ShowUnlocked(bool unlocked);

@@ -10,9 +10,13 @@ void WalletView::Awake() {
 }
 
 // The scene sets txtWallet after adding the view, so the first showing waits for Start.
-void WalletView::Start() { Refresh(); }
+void WalletView::Start() {
+    Refresh();
+}
 
-void WalletView::OnEnable() { Refresh(); }
+void WalletView::OnEnable() {
+    Refresh();
+}
 
 void WalletView::OnDestroy() {
     PlayerData::walletChanged.RemoveListener(walletListener_);

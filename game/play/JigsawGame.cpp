@@ -8,6 +8,7 @@
 #include "engine/core/Wait.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraTweens.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/SpriteTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTweens.h"
@@ -124,6 +125,9 @@ void JigsawGame::FetchCurLevel() {
 }
 
 void JigsawGame::OnFinishedLoading() {
+    engine::Log::Info(engine::Format("board of {0} pieces built {1} ms after start",
+                                     NumTilesX() * NumTilesY(),
+                                     static_cast<int>(engine::RenderPipeline::MsSinceStart())));
     fsm_.SetCurrentState(JigsawGameStates::WAITING);
     pieceList_.clear();
     for (auto& column : mTileObjects)

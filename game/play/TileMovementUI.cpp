@@ -183,13 +183,16 @@ void TileMovementUI::OnOverSize() {
 
 void TileMovementUI::Update() {
     if (outSize) return;
+    const bool pressed = engine::Input::GetMouseButtonDown(0), released = engine::Input::GetMouseButtonUp(0);
+    // Most frames nothing touches the tray: a few hundred entries then cost a look each.
+    if (!pressed && !released && !isHolding) return;
     ui::EventSystem* es = ui::EventSystem::current();
     const bool selectedHere = es && es->currentSelectedGameObject() == gameObject();
-    if (engine::Input::GetMouseButtonDown(0) && selectedHere) {
+    if (pressed && selectedHere) {
         if (context) context->PieceHeld();
         isHolding = true;
     }
-    if (engine::Input::GetMouseButtonUp(0) && (selectedHere || isHolding)) {
+    if (released && (selectedHere || isHolding)) {
         if (context) context->PieceLetGo();
         isHolding = false;
         if (isOut) {
@@ -200,6 +203,26 @@ void TileMovementUI::Update() {
         }
     }
     if (isHolding) DragStep();
+}
+
+bool TileMovementUI::NearView() const {
+    ui::ScrollRect* sr = scrollRect.Get();
+    ui::RectTransform* viewport = sr ? sr->viewport.Get() : nullptr;
+    ui::RectTransform* self = Rect(const_cast<TileMovementUI*>(this));
+    if (!viewport || !self || !viewport->gameObject()->activeInHierarchy()) return true;
+    const engine::Rect v = viewport->worldRect();
+    const engine::Rect near{v.x - v.width * kShownMargin, v.y - v.height * kShownMargin,
+                            v.width * (1 + 2 * kShownMargin), v.height * (1 + 2 * kShownMargin)};
+    return self->worldRect().Overlaps(near);
+}
+
+void TileMovementUI::LateUpdate() {
+    // Far off (outSize) the picture stays as OnOverSize left it.
+    if (outSize) return;
+    engine::Transform* c = content.Get();
+    if (!c) return;
+    const bool shown = NearView();
+    if (c->gameObject()->activeSelf() != shown) c->gameObject()->SetActive(shown);
 }
 
 void TileMovementUI::DragStep() {

@@ -36,6 +36,10 @@ public:
     static constexpr int kMaxSelected = 20;
     // The piece's cell shows at this many reference pixels whatever the piece count.
     static constexpr float kEntryScale = 0.58f;
+    // Entries farther than this many viewport widths (or heights) from the tray's viewport hide
+    // their picture: of a few hundred entries only those near the view are laid out and drawn,
+    // and the margin keeps a fast scroll from showing an empty slot for a frame.
+    static constexpr float kShownMargin = 1.f;
 
     // Set by the entry template.
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
@@ -87,6 +91,7 @@ public:
 
     void OnEnable() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -100,6 +105,8 @@ private:
     void MoveTo(engine::Transform* parent);
     engine::Routine InsertAtEndOfFrame(int sibIndex);
     void SetContainerLayout(bool on);
+    // Whether the entry lies within kShownMargin of the scroll view's viewport (true with none).
+    bool NearView() const;
 
     vantor::EventDispatcher::Handle overSizeHandle_ = 0;
     engine::RoutineHandle ieSort{};

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,6 +14,7 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/TextAsset.h"
 #include "engine/ui/CanvasGroup.h"
@@ -125,12 +128,22 @@ GameObject* BuildEntry(Transform* parent) {
     return root;
 }
 
+// An atlas is two 1880-pixel PNGs, most of a scene's start-up if decoded there: both decode on
+// worker threads while the scene is built and its first frames drawn, and the board (built a
+// moment later) is the first to read them.
+std::shared_ptr<engine::Texture2D> LoadAtlas(const std::string& path) {
+    if (std::optional<std::string> file = engine::Resources::Resolve(path))
+        if (std::optional<std::vector<uint8_t>> bytes = engine::FileSystem::ReadBytes(*file))
+            if (auto texture = engine::Texture2D::DecodeInBackground(std::move(*bytes), path)) return texture;
+    return engine::Resources::Load<engine::Texture2D>(path);
+}
+
 PeiceData LoadSprites(int sizeIndex) {
     PeiceData data;
     const std::string k = std::to_string(sizeIndex);
     auto layoutText = engine::Resources::Load<engine::TextAsset>("Masks/layout_" + k);
-    auto masks = engine::Resources::Load<engine::Texture2D>("Masks/mask_" + k);
-    auto shades = engine::Resources::Load<engine::Texture2D>("Masks/shade_" + k);
+    auto masks = LoadAtlas("Masks/mask_" + k);
+    auto shades = LoadAtlas("Masks/shade_" + k);
     if (!layoutText || !masks || !shades) {
         engine::Log::Error("piece sprites of size " + k + " are missing from Masks/");
         return data;
@@ -164,13 +177,20 @@ PeiceData LoadSprites(int sizeIndex) {
 }  // namespace
 
 const PeiceData& PiecePrefabs::Sprites(int sizeIndex) {
+    // Two sizes at most stay loaded (a size's atlases are some 28 MB): the one played and the one
+    // asked before it (the home screen's tutorial, say). A scene keeps its own copy of the
+    // sprites, so dropping a size here never takes them from a board in play.
     static std::array<PeiceData, 6> cache;
-    static std::array<bool, 6> loaded{};
+    static std::array<int, 6> lastAsked{};
+    static int asks = 0;
     const size_t k = static_cast<size_t>(std::clamp(sizeIndex, 0, 5));
-    if (!loaded[k] || cache[k].lstSpr.empty()) {
-        cache[k] = LoadSprites(static_cast<int>(k));
-        loaded[k] = true;
-    }
+    lastAsked[k] = ++asks;
+    if (cache[k].lstSpr.empty()) cache[k] = LoadSprites(static_cast<int>(k));
+    std::vector<size_t> loaded;
+    for (size_t i = 0; i < cache.size(); ++i)
+        if (!cache[i].lstSpr.empty()) loaded.push_back(i);
+    std::sort(loaded.begin(), loaded.end(), [](size_t a, size_t b) { return lastAsked[a] > lastAsked[b]; });
+    for (size_t i = 2; i < loaded.size(); ++i) cache[loaded[i]] = {};
     return cache[k];
 }
 

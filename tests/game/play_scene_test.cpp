@@ -90,6 +90,8 @@ TEST_F(PlaySceneTest, APlayerDragsEveryPieceFromTheTrayToComplete) {
     Pool* pieces = ResourceManager::Get()->poolDict.at("TileObject_0").get();
     const auto built = pieces->createdCount();
     engine::Ref<GameplayController> old = scene;
+    // A player who has been through the first-run tutorial.
+    PlayerPrefs::SetInt("tutorial", 1);
     InputSimulator::Tap(ui::RectOf(scene->btnNext1.Get())->worldRect().center());
     // The home screen comes back with the suggestion in its preview; Play opens it.
     for (int i = 0; i < 600 && !(SelectImageScene::instance && SelectImageScene::instance->preview &&

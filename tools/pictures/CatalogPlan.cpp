@@ -108,6 +108,11 @@ std::string PicturePlan::RelativePath() const {
     return std::string(local ? "Sprites/" : "content/") + fileName + ".jpg";
 }
 
+std::string PicturePlan::ThumbnailPath() const {
+    if (banner) return {};
+    return local ? "Thumbs/" + fileName + ".jpg" : "content/" + fileName + "_thumb.jpg";
+}
+
 CatalogPlan CatalogPlan::Make(std::vector<TypePlan> types,
                               std::vector<std::pair<std::string, std::string>> entries,
                               std::vector<std::string> bannerTypes) {

@@ -30,6 +30,10 @@ struct PicturePlan {
 
     // Where the file goes inside the asset folder: Sprites/<fileName>.jpg or content/<fileName>.jpg.
     std::string RelativePath() const;
+    // Where its small copy for the picture tiles goes: Thumbs/<fileName>.jpg for a packaged picture,
+    // content/<fileName>_thumb.jpg for a remote one (the content loader's key <fileName>_thumb).
+    // Empty for a banner, which is shown whole.
+    std::string ThumbnailPath() const;
 };
 
 // The packaged catalog: every type, the category and collection titles, and the pictures to paint.
@@ -44,6 +48,9 @@ public:
     static constexpr int kBannerHeight = 400;
     // Pictures are stored as JPEG at this quality: detail survives, the set stays small.
     static constexpr int kJpegQuality = 76;
+    // The tiles' copies: a 256-pixel square is sharp on the largest tile of the 1080-wide layout.
+    static constexpr int kThumbnailSide = 256;
+    static constexpr int kThumbnailJpegQuality = 80;
 
     static const CatalogPlan& Standard();
 

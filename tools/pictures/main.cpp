@@ -1,13 +1,16 @@
 // Paints the catalog's pictures and writes the catalog itself:
 //   pictures --out DIR [--sheet FILE.png] [--only NAME,NAME...] [--threads N] [--verbose]
 // Packaged pictures go to DIR/Sprites, remote ones to DIR/content (what the content loader serves),
-// the catalog to DIR/Data/config.json.
+// the catalog to DIR/Data/config.json. Every picture but the banners also gets a small copy for the
+// picture tiles: DIR/Thumbs/<name>.jpg for a packaged one, DIR/content/<name>_thumb.jpg for a
+// remote one.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -20,6 +23,7 @@
 #include "ContactSheet.h"
 #include "Detail.h"
 #include "Painters.h"
+#include "Thumbnail.h"
 #include "engine/backend/sdl/SdlImageCodec.h"
 #include "engine/render/ImageCodec.h"
 
@@ -104,13 +108,25 @@ bool IsPictureName(const std::string& file) {
     return digits(type) && (digits(name) || name == "banner") && (extension == "jpg" || extension == "png");
 }
 
+// ... and the thumbnails of the pictures, <type>_<name>_thumb.jpg (banners have none).
+bool IsGeneratedName(const std::string& file) {
+    constexpr std::string_view kThumb = "_thumb";
+    const size_t dot = file.rfind('.');
+    if (dot != std::string::npos && dot >= kThumb.size() &&
+        std::string_view(file).substr(dot - kThumb.size(), kThumb.size()) == kThumb) {
+        const std::string plain = file.substr(0, dot - kThumb.size()) + file.substr(dot);
+        return IsPictureName(plain) && plain.find("_banner") == std::string::npos;
+    }
+    return IsPictureName(file);
+}
+
 // Pictures left from an older catalog would be served as if they were still in it.
 void RemoveStale(const fs::path& folder, const std::set<std::string>& keep) {
     std::error_code error;
     std::vector<fs::path> stale;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         std::string name = entry.path().filename().string();
-        if (IsPictureName(name) && !keep.contains(name)) stale.push_back(entry.path());
+        if (IsGeneratedName(name) && !keep.contains(name)) stale.push_back(entry.path());
     }
     for (const fs::path& path : stale) fs::remove(path, error);
 }
@@ -145,13 +161,21 @@ int main(int argc, char** argv) {
         if (options->only.empty() || options->only.contains(p.fileName)) work.push_back(p);
 
     std::error_code error;
-    for (const char* folder : {"Sprites", "content", "Data"})
+    for (const char* folder : {"Sprites", "content", "Data", "Thumbs"})
         fs::create_directories(options->out / folder, error);
     if (options->only.empty()) {
-        std::set<std::string> keep;
-        for (const PicturePlan& p : all) keep.insert(fs::path(p.RelativePath()).filename().string());
-        RemoveStale(options->out / "Sprites", keep);
-        RemoveStale(options->out / "content", keep);
+        std::map<std::string, std::set<std::string>> keep;  // by folder
+        auto plan = [&](const std::string& relative) {
+            if (relative.empty()) return;
+            const fs::path path(relative);
+            keep[path.parent_path().string()].insert(path.filename().string());
+        };
+        for (const PicturePlan& p : all) {
+            plan(p.RelativePath());
+            plan(p.ThumbnailPath());
+        }
+        for (const char* folder : {"Sprites", "content", "Thumbs"})
+            RemoveStale(options->out / folder, keep[folder]);
     }
 
     std::optional<pictures::ContactSheet> sheet;
@@ -172,6 +196,16 @@ int main(int argc, char** argv) {
             o.bytes = jpeg.size();
             o.flattest = pictures::FlattestPatch(rgba, p.width, p.height, 60, 30);
             o.ok = !jpeg.empty() && WriteFile(options->out / p.RelativePath(), jpeg);
+            if (const std::string thumbPath = p.ThumbnailPath(); !thumbPath.empty()) {
+                const pictures::Size size =
+                    pictures::ThumbnailSize(p.width, p.height, pictures::CatalogPlan::kThumbnailSide);
+                std::vector<uint8_t> thumb = engine::sdl::EncodeJPEG(
+                    size.width, size.height,
+                    pictures::AreaScaled(rgba, p.width, p.height, size.width, size.height),
+                    pictures::CatalogPlan::kThumbnailJpegQuality);
+                o.bytes += thumb.size();
+                o.ok = o.ok && !thumb.empty() && WriteFile(options->out / thumbPath, thumb);
+            }
             if (sheet) sheet->Place(static_cast<int>(i), canvas, p.fileName);
         }
     };

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/input/Clipboard.h"
 
 namespace engine::sdl {
 
@@ -51,6 +52,9 @@ std::unique_ptr<SdlHeadlessBackend> SdlHeadlessBackend::Create(int width, int he
     Screen::dpi = 96.f;
     Screen::fullScreen = false;
     InstallSdlTextRasterizer();
+    // Copy and paste stay inside the run (tests and self-play read it back); the desktop's
+    // clipboard is none of a headless run's business.
+    Clipboard::UseInMemory();
     return b;
 }
 

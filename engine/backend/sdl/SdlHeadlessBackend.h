@@ -12,7 +12,8 @@ namespace engine::sdl {
 
 // No window and no display: SDL's software renderer draws into a surface in memory, which is the
 // frame tests look at and screenshots are taken from. Works with no X server and no GPU. Input
-// comes from Input::Enqueue (tests, self-play), not from SDL.
+// comes from Input::Enqueue (tests, self-play: InputSimulator::Type types text), not from SDL, and
+// the clipboard is the process's own (engine::Clipboard's in-memory one).
 class SdlHeadlessBackend : public Backend {
 public:
     // Null (with a log line) when SDL cannot start.

@@ -3,8 +3,27 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::sdl {
+
+namespace {
+
+bool Repeats(KeyCode key) {
+    switch (key) {
+        case KeyCode::Backspace:
+        case KeyCode::Delete:
+        case KeyCode::LeftArrow:
+        case KeyCode::RightArrow:
+        case KeyCode::UpArrow:
+        case KeyCode::DownArrow:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
 
 KeyCode KeyFromSdl(int sdlKeycode) {
     const SDL_Keycode k = sdlKeycode;
@@ -44,6 +63,38 @@ KeyCode KeyFromSdl(int sdlKeycode) {
         case SDLK_MINUS:
         case SDLK_KP_MINUS:
             return KeyCode::Minus;
+        // What a text field needs: editing, moving, and the modifiers of its shortcuts.
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_INSERT:
+            return KeyCode::Insert;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+#if defined(__APPLE__)
+        // Copy and paste are Command shortcuts there.
+        case SDLK_LGUI:
+            return KeyCode::LeftControl;
+        case SDLK_RGUI:
+            return KeyCode::RightControl;
+#endif
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
         default:
             return KeyCode::None;
     }
@@ -61,6 +112,15 @@ Vector2 SdlInputTranslator::FromWindow(float x, float y) const {
     const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
     const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
     return {x * sx, static_cast<float>(drawableH_ - 1) - y * sy};
+}
+
+void SdlInputTranslator::ToWindow(const Rect& area, int& x, int& y, int& w, int& h) const {
+    const float sx = static_cast<float>(windowW_) / static_cast<float>(drawableW_);
+    const float sy = static_cast<float>(windowH_) / static_cast<float>(drawableH_);
+    x = static_cast<int>(std::lround(area.x * sx));
+    y = static_cast<int>(std::lround((static_cast<float>(drawableH_) - area.yMax()) * sy));
+    w = std::max(0, static_cast<int>(std::lround(area.width * sx)));
+    h = std::max(0, static_cast<int>(std::lround(area.height * sy)));
 }
 
 // Touches are fractions of the window, a continuous position rather than a pixel.
@@ -127,9 +187,11 @@ std::optional<InputEvent> SdlInputTranslator::Translate(const SDL_Event& e) {
         case SDL_KEYUP: {
             out.key = KeyFromSdl(e.key.keysym.sym);
             if (out.key == KeyCode::None) return std::nullopt;
-            // Held keys repeat only where repeating means something: deleting text.
-            if (e.type == SDL_KEYDOWN && e.key.repeat && out.key != KeyCode::Backspace) return std::nullopt;
+            // Held keys repeat only where repeating means something: deleting text and moving
+            // through it.
+            if (e.type == SDL_KEYDOWN && e.key.repeat && !Repeats(out.key)) return std::nullopt;
             out.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            out.repeat = e.type == SDL_KEYDOWN && e.key.repeat != 0;
             return out;
         }
         case SDL_TEXTINPUT:

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/core/Rect.h"
 #include "engine/input/InputEvent.h"
 
 union SDL_Event;
@@ -23,6 +24,10 @@ public:
 
     // The mouse position, in engine coordinates, from the last mouse event.
     Vector2 mousePosition() const { return mouse_; }
+
+    // A rectangle in engine coordinates (drawable pixels, origin lower left) in window
+    // coordinates (origin top left): x, y of its top-left corner, then its size.
+    void ToWindow(const Rect& area, int& x, int& y, int& w, int& h) const;
 
 private:
     Vector2 FromWindow(float x, float y) const;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/ImageResample.h"
 
 namespace engine::sdl {
 
@@ -58,7 +59,76 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : renderer_(renderer) {
     else
         rendererName_ = "unknown";
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || rendererName_ == "software";
+    resizeCache_ = software_;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+size_t SdlRenderDevice::ResizeKeyHash::operator()(const ResizeKey& k) const {
+    size_t h = std::hash<const void*>()(k.texture);
+    for (uint64_t v : {static_cast<uint64_t>(k.instanceId), k.version, static_cast<uint64_t>(k.sx),
+                       static_cast<uint64_t>(k.sy), static_cast<uint64_t>(k.sw), static_cast<uint64_t>(k.sh),
+                       static_cast<uint64_t>(k.dw), static_cast<uint64_t>(k.dh)})
+        h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+void SdlRenderDevice::ReleaseUpload(Upload& up) {
+    SDL_DestroyTexture(up.texture);
+    up.texture = nullptr;
+    uploadedPixels_ -= static_cast<size_t>(up.width) * static_cast<size_t>(up.height);
+}
+
+void SdlRenderDevice::SetResizeCacheEnabled(bool on) {
+    resizeCache_ = on;
+    if (!on)
+        while (!resized_.empty()) DropResized(resized_.begin());
+}
+
+void SdlRenderDevice::DropResized(std::unordered_map<ResizeKey, Resized, ResizeKeyHash>::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    resizedPixels_ -= it->second.pixels;
+    resized_.erase(it);
+}
+
+// A copy is made for a size asked for two frames running (or at once with `now`): a region whose
+// size changes every frame (a popup growing in) is drawn scaled rather than resized over and over.
+SDL_Texture* SdlRenderDevice::PrepareResized(const Texture2D& source, const ResizeKey& key, bool now) {
+    auto [it, fresh] = resized_.try_emplace(key);
+    Resized& entry = it->second;
+    const uint64_t seen = entry.lastUsed;
+    entry.lastUsed = frame_;
+    if (entry.texture) return entry.texture;
+    if (fresh) entry.alive = source.liveness();
+    if (!now && (fresh || seen + 1 != frame_)) return nullptr;
+    std::vector<uint8_t> pixels = ResampleRegion(source, {key.sx, key.sy, key.sw, key.sh}, key.dw, key.dh);
+    entry.texture = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, key.dw, key.dh);
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), key.dw * 4);
+    entry.pixels = static_cast<size_t>(key.dw) * static_cast<size_t>(key.dh);
+    resizedPixels_ += entry.pixels;
+    ++resizedMade_;
+    return entry.texture;
+}
+
+void SdlRenderDevice::TrimResized() {
+    for (auto it = resized_.begin(); it != resized_.end();) {
+        auto life = it->second.alive.lock();
+        auto next = std::next(it);
+        if (!life || !life->target || it->second.lastUsed + static_cast<uint64_t>(resizedKeepFrames) < frame_)
+            DropResized(it);
+        it = next;
+    }
+    if (resizedPixels_ <= maxResizedPixels) return;
+    // Over budget: the least recently drawn go first.
+    std::vector<std::pair<uint64_t, ResizeKey>> byAge;
+    for (const auto& [key, entry] : resized_)
+        if (entry.texture) byAge.emplace_back(entry.lastUsed, key);
+    std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [used, key] : byAge) {
+        if (resizedPixels_ <= maxResizedPixels) break;
+        DropResized(resized_.find(key));
+    }
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
@@ -92,6 +162,8 @@ void SdlRenderDevice::Draw(std::span<const DrawCommand> commands) {
 void SdlRenderDevice::EndFrame() {
     SDL_RenderPresent(renderer_);
     ReleaseDead();
+    TrimResized();
+    ++frame_;
 }
 
 bool SdlRenderDevice::ReadPixels(Texture2D& out) {
@@ -109,15 +181,22 @@ bool SdlRenderDevice::ReadPixels(Texture2D& out) {
 }
 
 void SdlRenderDevice::Forget(const Texture2D* texture) {
+    if (!resized_.empty())
+        for (auto r = resized_.begin(); r != resized_.end();) {
+            auto next = std::next(r);
+            if (r->first.texture == texture) DropResized(r);
+            r = next;
+        }
     auto it = uploads_.find(texture);
     if (it == uploads_.end()) return;
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture) ReleaseUpload(it->second);
     uploads_.erase(it);
 }
 
 void SdlRenderDevice::ForgetAll() {
+    while (!resized_.empty()) DropResized(resized_.begin());
     for (auto& [key, up] : uploads_)
-        if (up.texture) SDL_DestroyTexture(up.texture);
+        if (up.texture) ReleaseUpload(up);
     uploads_.clear();
 }
 
@@ -141,7 +220,7 @@ SDL_Texture* SdlRenderDevice::Prepare(const Texture2D& source) {
             SetFilter(up, source.filterMode);
             return up.texture;
         }
-        if (up.texture) SDL_DestroyTexture(up.texture);
+        if (up.texture) ReleaseUpload(up);
         uploads_.erase(it);
     }
 
@@ -159,6 +238,7 @@ SDL_Texture* SdlRenderDevice::Prepare(const Texture2D& source) {
         SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
         SDL_UpdateTexture(up.texture, nullptr, source.data().data(), w * 4);
         ++uploadCount_;
+        uploadedPixels_ += static_cast<size_t>(w) * static_cast<size_t>(h);
     }
     Upload& stored = uploads_.emplace(&source, std::move(up)).first->second;
     if (stored.texture) SetFilter(stored, source.filterMode);
@@ -217,13 +297,7 @@ void SdlRenderDevice::DrawOne(const DrawCommand& cmd) {
         dst = {x0, y0, x1 - x0, y1 - y0};
     }
 
-    SDL_Texture* texture = nullptr;
-    if (cmd.texture) {
-        texture = Prepare(*cmd.texture);
-        if (!texture) return;
-    }
-
-    if (rect && !texture) {
+    if (rect && !cmd.texture) {
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRectF(renderer_, &dst);
         return;
@@ -244,6 +318,34 @@ void SdlRenderDevice::DrawOne(const DrawCommand& cmd) {
             int flip = SDL_FLIP_NONE;
             if ((c[1].x < c[0].x) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
             if ((c[3].y < c[0].y) != (v3 < v0)) flip |= SDL_FLIP_VERTICAL;
+            SDL_Texture* texture = nullptr;
+            if (resizeCache_ && src.x >= 0 && src.y >= 0 && src.x + src.w <= tw && src.y + src.h <= th) {
+                // dst is whole pixels here: the software renderer's edges were rounded above.
+                const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+                const bool scaled = dw != src.w || dh != src.h;
+                const bool smallCut =
+                    static_cast<int64_t>(tw) * th >= 4 * static_cast<int64_t>(src.w) * src.h &&
+                    static_cast<int64_t>(tw) * th >= 256 * 256;
+                const bool filtered = cmd.texture->filterMode == FilterMode::Bilinear || !scaled;
+                if ((scaled || smallCut) && filtered &&
+                    static_cast<int64_t>(dw) * dh <= maxResizedCopyPixels) {
+                    const ResizeKey key{cmd.texture,
+                                        cmd.texture->GetInstanceID(),
+                                        cmd.texture->version(),
+                                        src.x,
+                                        src.y,
+                                        src.w,
+                                        src.h,
+                                        dw,
+                                        dh};
+                    // A small cut of a large texture not uploaded yet is copied at once: waiting a
+                    // frame would upload the whole texture for it.
+                    texture = PrepareResized(*cmd.texture, key, smallCut && !uploads_.count(cmd.texture));
+                    if (texture) src = {0, 0, dw, dh};
+                }
+            }
+            if (!texture) texture = Prepare(*cmd.texture);
+            if (!texture) return;
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
             if (flip == SDL_FLIP_NONE)
@@ -253,6 +355,12 @@ void SdlRenderDevice::DrawOne(const DrawCommand& cmd) {
                                   static_cast<SDL_RendererFlip>(flip));
             return;
         }
+    }
+
+    SDL_Texture* texture = nullptr;
+    if (cmd.texture) {
+        texture = Prepare(*cmd.texture);
+        if (!texture) return;
     }
 
     SDL_Vertex v[4];
@@ -274,7 +382,7 @@ void SdlRenderDevice::ReleaseDead() {
     for (auto it = uploads_.begin(); it != uploads_.end();) {
         auto life = it->second.alive.lock();
         if (!life || !life->target) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) ReleaseUpload(it->second);
             it = uploads_.erase(it);
         } else {
             ++it;

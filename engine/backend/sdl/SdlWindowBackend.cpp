@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/input/Clipboard.h"
 #include "engine/input/Input.h"
 #include "engine/render/TextRasterizer.h"
 
@@ -104,10 +105,26 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowOptions& 
             : 96.f;
     b->UpdateSizes();
     InstallSdlTextRasterizer();
+    Clipboard::Install(
+        [] {
+            std::string text;
+            if (char* c = SDL_GetClipboardText()) {
+                text = c;
+                SDL_free(c);
+            }
+            return text;
+        },
+        [](const std::string& utf8) {
+            if (SDL_SetClipboardText(utf8.c_str()) != 0)
+                Log::Warning(Format("cannot copy to the clipboard: {0}", SDL_GetError()));
+        });
+    // SDL starts taking text on desktops by itself; nothing wants it yet.
+    b->ApplyTextInput();
     return b;
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
+    if (sdlStarted_) Clipboard::UseInMemory();  // the system's goes with SDL
     device_.reset();  // its textures belong to the renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -163,10 +180,30 @@ bool SdlWindowBackend::PumpEvents(World& world) {
         else
             SDL_EnableScreenSaver();
     }
+    ApplyTextInput();
     SDL_Event e;
     while (SDL_PollEvent(&e))
         if (!Handle(e, world)) break;
     return !quitting_;
+}
+
+void SdlWindowBackend::ApplyTextInput() {
+    const bool want = Input::textInputActive();
+    if (want) {
+        const Rect area = Input::textInputArea();
+        if (!textInputOn_ || area != textInputArea_) {
+            SDL_Rect r{};
+            translator_.ToWindow(area, r.x, r.y, r.w, r.h);
+            SDL_SetTextInputRect(&r);
+            textInputArea_ = area;
+        }
+    }
+    const bool on = SDL_IsTextInputActive() == SDL_TRUE;
+    if (want && !on)
+        SDL_StartTextInput();
+    else if (!want && on)
+        SDL_StopTextInput();
+    textInputOn_ = want;
 }
 
 bool SdlWindowBackend::Handle(const SDL_Event& e, World& world) {

@@ -51,12 +51,17 @@ private:
     void SetPaused(World& world, bool paused);
     // False when the event means the app must stop.
     bool Handle(const SDL_Event& event, World& world);
+    // Follows Input's text-input request: typed text (and a phone's keyboard) only while a field
+    // wants it.
+    void ApplyTextInput();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
     int sleepApplied_ = 0;  // the Application::sleepTimeout last handed to SDL (0: none yet)
     SdlInputTranslator translator_;
+    bool textInputOn_ = false;
+    Rect textInputArea_{};
     int drawableW_ = 0, drawableH_ = 0;
     bool fullscreen_ = false;
     bool paused_ = false;

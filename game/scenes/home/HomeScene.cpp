@@ -38,9 +38,9 @@ namespace ui = engine::ui;
 
 namespace {
 
-constexpr float kTopBar = 190.f;
-constexpr float kTabBar = 200.f;
-constexpr float kPreviewSide = 900.f;
+constexpr float kTopBar = HomePanels::kTopBarHeight;
+constexpr float kTabBar = HomePanels::kTabBarHeight;
+constexpr float kPreviewSide = 760.f;
 constexpr const char* kCoinPath = "Scenes/Home/Coin";
 
 ui::RectTransform* Anchored(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size,
@@ -244,7 +244,7 @@ void BuildPreview(SelectImageScene* scene, Transform* pages) {
     ui::Image* frameArt = UiKit::Panel("Frame", root->transform(), "card", Palette::surface, false);
     ui::RectTransform* frame =
         Anchored(frameArt->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {kPreviewSide + 40, kPreviewSide + 40},
-                 {0, -170});
+                 {0, -160});
     ui::Image* picture = UiKit::Image("Picture", frame, nullptr);
     ui::RectOf(picture)->Stretch(20, 20, 20, 20);
     picture->raycastTarget = false;
@@ -271,12 +271,8 @@ void BuildPreview(SelectImageScene* scene, Transform* pages) {
     scene->previewDone = done->gameObject();
 
     // The piece-count picker: six cells, the one in the middle is the choice.
-    ui::Text* piecesTitle = UiKit::Label("PiecesTitle", root->transform(), "Pieces", TypeScale::heading,
-                                         Palette::textLight);
-    Anchored(piecesTitle->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 80}, {0, -1140});
-    Localized(piecesTitle, "Pieces");
     ui::ScrollRect* picker = UiKit::HorizontalStrip("Picker", root->transform(), 20);
-    Anchored(picker->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 200}, {0, -1230});
+    Anchored(picker->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 190}, {0, -1000});
     if (auto* h = picker->content->gameObject()->GetComponent<ui::HorizontalLayoutGroup>())
         h->padding = {420, 420, 0, 0};
     auto* paged = picker->gameObject()->AddComponent<ui::PagedScroll>();
@@ -298,24 +294,35 @@ void BuildPreview(SelectImageScene* scene, Transform* pages) {
                 if (ui::PagedScroll* p = s->scrollView.Get()) p->GoToPage(i);
         });
     }
-    // The cell in the middle is the choice: a ring marks it.
-    ui::Image* ring = UiKit::Image("Choice", picker->transform(), Skin::Instance().Get("button"), Palette::accent);
-    ring->type = ui::Image::Type::Sliced;
-    ring->color = Palette::accent * Color{1, 1, 1, 0.35f};
-    ring->raycastTarget = false;
-    Anchored(ring->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {236, 196});
+    // The chosen count is lit; the others stay white.
+    paged->onPageChanged.AddListener(paged, [content = engine::Ref<ui::RectTransform>(picker->content.Get())](int page) {
+        ui::RectTransform* cells = content.Get();
+        if (!cells) return;
+        for (int k = 0; k < cells->childCount(); ++k) {
+            GameObject* cell = cells->GetChild(k)->gameObject();
+            const bool on = k == page;
+            if (auto* art = cell->transform()->childCount() > 0
+                                ? cell->transform()->GetChild(0)->gameObject()->GetComponent<ui::Image>()
+                                : nullptr)
+                art->color = on ? Palette::primary : Palette::surface;
+            for (ui::Text* t : cell->GetComponentsInChildren<ui::Text>())
+                t->color = on ? Palette::textLight : (t->font == engine::FontFace::Icons ? Palette::textMuted
+                                                                                          : Palette::primaryDark);
+        }
+    });
 
     // The reward of this count, then the way into the game.
     GameObject* reward = ui::CreateUI("Reward", root->transform());
-    Anchored(reward, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {400, 100}, {0, -1450});
+    Anchored(reward, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {340, 170}, {-330, -1250});
     ui::Image* coin = UiKit::Image("Coin", reward->transform(), Skin::Instance().coin());
-    Anchored(coin->gameObject(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {90, 90}, {120, 0});
+    Anchored(coin->gameObject(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {90, 90}, {70, 0});
     ui::Text* cost = UiKit::Label("Cost", reward->transform(), "5", TypeScale::title, Palette::coin,
                                   ui::TextAnchor::MiddleLeft);
-    ui::RectOf(cost)->Stretch(190, 0, 0, 0);
+    ui::RectOf(cost)->Stretch(135, 0, 0, 0);
+    cost->horizontalOverflow = ui::Text::HorizontalWrapMode::Overflow;
     scene->txtCost = cost;
     ui::Button* play = UiKit::TextButton("Play", root->transform(), "Button_Play", Palette::accent, true);
-    Anchored(play->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {620, 170}, {0, -1570});
+    Anchored(play->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {560, 170}, {160, -1250});
     if (ui::Text* t = play->gameObject()->GetComponentInChildren<ui::Text>()) Localized(t, "Button_Play");
     scene->btnPlay = play;
     root->SetActive(false);
@@ -358,7 +365,7 @@ void BuildUnlockDialogs(SelectImageScene* scene, Transform* canvas) {
 
 void BuildPreloadPill(SelectImageScene* scene, Transform* canvas) {
     ui::Image* pill = UiKit::Panel("PanelLoad", canvas, "pill", Palette::Hex(0x000000, 0.55f), false);
-    Anchored(pill->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {460, 84}, {0, kTabBar + 24});
+    Anchored(pill->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 64}, {0, kTabBar + 16});
     pill->raycastTarget = false;
     scene->textLoad = UiKit::Label("TextLoad", pill->transform(), "Loading : 0/20", TypeScale::caption,
                                    Palette::textLight);
@@ -422,8 +429,10 @@ GameObject* HomeScene::Build(Transform* parent) {
         scene->lstToggle.push_back(tab);
     }
 
-    HomePanels::Build(scene, pages, c, top->transform());
+    // The preview first, so the panels that open it find it; it is drawn above them all.
     BuildPreview(scene, pages);
+    HomePanels::Build(scene, pages, c, top->transform());
+    scene->preview->transform()->SetAsLastSibling();
     BuildUnlockDialogs(scene, c);
     BuildPreloadPill(scene, c);
 

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/SdlHeadlessBackend.h"
+#include "engine/backend/sdl/SdlTextRasterizer.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Screen.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/home/DailyReward.h"
+#include "game/home/MysteryImage.h"
+#include "game/home/SelectCategorie.h"
+#include "game/home/SelectImageScene.h"
+#include "game/home/SettingButton.h"
+#include "game/play/PlayLayers.h"
+#include "game/resources/LanguageManage.h"
+#include "support/HomeSceneFixture.h"
+
+using testing_support::HomeSceneFixture;
+
+namespace {
+
+// JIGSAW_HOME_SCREENS=<folder> draws every screen and panel of the home screen at 1080 x 1920
+// into <folder>/<name>.png for a person to look at. Off by default, so test runs write no files.
+class HomeScreensTest : public HomeSceneFixture {
+protected:
+    std::unique_ptr<engine::sdl::SdlHeadlessBackend> backend;
+    engine::RenderPipeline pipeline;
+    std::string folder_;
+
+    void SetUp() override {
+        const char* dir = std::getenv("JIGSAW_HOME_SCREENS");
+        if (!dir || !*dir) GTEST_SKIP() << "set JIGSAW_HOME_SCREENS to a folder to draw the home screens";
+        folder_ = dir;
+        std::filesystem::create_directories(folder_);
+        HomeSceneFixture::SetUp();
+        engine::sdl::InstallSdlTextRasterizer();
+        backend = engine::sdl::SdlHeadlessBackend::Create(1080, 1920);
+        ASSERT_NE(backend, nullptr);
+        engine::Screen::width = 1080;
+        engine::Screen::height = 1920;
+        world.renderPhase = [this] { pipeline.Build(); };
+        StartServices();
+    }
+    void TearDown() override {
+        if (folder_.empty()) return;
+        world.renderPhase = nullptr;
+        HomeSceneFixture::TearDown();
+    }
+
+    void Shot(const std::string& name, int frames = 40) {
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            engine::MainThread::Drain();
+        }
+        pipeline.Draw(backend->device());
+        EXPECT_TRUE(backend->SaveScreenshot(folder_ + "/" + name + ".png")) << name;
+    }
+};
+
+TEST_F(HomeScreensTest, DrawsEveryScreen) {
+    for (const char* lang : {"en", "vi"}) {
+        const std::string l = lang;
+        vantor::LanguageManage::Get().SelectLanguage(
+            static_cast<int>(l == "vi" ? vantor::SystemLanguage::Vietnamese : vantor::SystemLanguage::English));
+        engine::PlayerPrefs::DeleteKey("tutorial");
+        ASSERT_NO_FATAL_FAILURE(OpenHome(1));
+        Shot(l + "_tutorial", 120);
+        Shot(l + "_tutorial_board", 300);
+
+        SkipTutorial();
+        ASSERT_NO_FATAL_FAILURE(OpenHome(1));
+        Shot(l + "_home", 90);
+        home->listScroll[0]->SetNormalizedPosition({0, 0.4f});
+        Shot(l + "_home_grid");
+        home->listScroll[0]->SetNormalizedPosition({0, 1});
+
+        const auto entries = SelectImageScene::Categories();
+        home->onShowCategorie(entries[0].first, entries[0].second);
+        Shot(l + "_category");
+        home->showPanel(home->allImage.Get(), engine::ui::RectOf(home->selectCategorie.Get()), -1);
+        Shot(l + "_back_home", 30);
+
+        home->showMystery();
+        Shot(l + "_mystery");
+        home->showPanel(home->allImage.Get(), engine::ui::RectOf(home->mysteryImage.Get()), -1);
+
+        const auto tiles = GridTiles();
+        home->setPreviewImage(tiles[0]->imgData.url, tiles[0]->img->sprite, false);
+        home->showPreView();
+        home->setPiece(0);
+        Shot(l + "_preview_36");
+        home->setPiece(5);
+        Shot(l + "_preview_400");
+        home->showPanel(home->allImage.Get(), home->preview.Get(), -1);
+
+        home->unLockClicked();
+        Shot(l + "_unlock");
+        home->unLockClicked();
+        home->watchAdsClicked();
+        Shot(l + "_watch_ads");
+        home->watchAdsClicked();
+
+        for (int tab = 1; tab < 4; ++tab) {
+            home->lstToggle[static_cast<size_t>(tab)]->SetIsOn(true);
+            Shot(l + "_tab" + std::to_string(tab));
+        }
+        home->lstToggle[0]->SetIsOn(true);
+        home->dailyReward->gameObject()->SetActive(true);
+        Shot(l + "_daily_reward", 90);
+        home->dailyReward->gameObject()->SetActive(false);
+
+        auto* settings = home->gameObject()->GetComponentInChildren<SettingButton>(true);
+        ASSERT_NE(settings, nullptr);
+        settings->showSetting();
+        Shot(l + "_settings");
+        OpenHome(1);
+        settings = home->gameObject()->GetComponentInChildren<SettingButton>(true);
+        settings->showTropy();
+        Shot(l + "_trophies");
+    }
+}
+
+}  // namespace
