@@ -223,8 +223,8 @@ void DailyPannel::OpenPreview(DayView* view) {
     ImageView* tile = view->imgView.Get();
     if (!home || !tile) return;
     std::shared_ptr<engine::Sprite> sprite = tile->img ? tile->img->sprite : nullptr;
-    if (home->setPreviewImage(tile->imgData.url, std::move(sprite), false))
-        home->showPanel(home->preview.Get(), home->allImage.Get(), 1);
+    // Over the calendar itself when it is the page on screen, so back returns to it.
+    if (home->setPreviewImage(tile->imgData.url, std::move(sprite), false)) home->showPreView();
 }
 
 bool DailyPannel::Build() {

@@ -171,7 +171,11 @@ void SelectImageScene::WireControls() {
             if (!engine::PlayerPrefs::HasKey("tutorial")) engine::PlayerPrefs::SetInt("tutorial", 1);
         });
     if (ui::Button* b = btnBackPreview.Get())
-        b->onClick.AddListener(this, [this] { showPanel(allImage.Get(), preview.Get(), -1); });
+        b->onClick.AddListener(this, [this] {
+            // Back to whatever the preview slid over: the library, a category, a tab's page.
+            ui::RectTransform* back = previewReturn_.Get();
+            showPanel(back ? back : allImage.Get(), preview.Get(), -1);
+        });
     if (ui::Button* b = btnUnlockCoin.Get())
         b->onClick.AddListener(this, [this] {
             // The button is only usable with the coins; a stale tap after spending them changes nothing.
@@ -422,7 +426,11 @@ void SelectImageScene::ShowProgressBadge() {
 }
 
 void SelectImageScene::showPreView() {
-    showPanel(preview.Get(), allImage.Get(), 1);
+    // Over the page on screen: the library, or the tab the player is on.
+    ui::RectTransform* current = allImage.Get();
+    if ((!current || !current->gameObject()->activeSelf()) && preSelectedPanel)
+        current = ui::RectOf(preSelectedPanel.Get());
+    showPanel(preview.Get(), current, 1);
 }
 
 void SelectImageScene::setPiece(int index) {
@@ -456,6 +464,7 @@ void SelectImageScene::onChangeSelectedPeice(int index, bool /*firstTimeArg*/) {
 
 void SelectImageScene::showPanel(ui::RectTransform* show, ui::RectTransform* hide, int dir) {
     if (!show || !hide || show == hide) return;
+    if (show == preview.Get()) previewReturn_ = hide;
     ui::Canvas* c = canvas();
     const float W = c ? ui::RectOf(c)->rect().width : 1080.f;
     const float Y = hide->anchoredPosition().y;

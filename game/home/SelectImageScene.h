@@ -193,4 +193,6 @@ private:
     std::deque<std::string> queueLoading_;
     std::uint64_t fullPictureHandle_ = 0;
     std::string fullPictureUrl_;
+    // The page the preview last slid over, where its back button returns.
+    engine::Ref<engine::ui::RectTransform> previewReturn_;
 };
