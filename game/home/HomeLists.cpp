@@ -29,8 +29,15 @@ int Count(const engine::ui::RectTransform* container) {
 }
 
 void Relayout(engine::ui::RectTransform* panel) {
-    if (panel && panel->gameObject()->activeInHierarchy())
+    if (!panel) return;
+    if (panel->gameObject()->activeInHierarchy())
         engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+    // While the panel is being enabled the objects below it may not count as active yet, and the
+    // pass leaves them be: each list's content is placed against its view here, where it was
+    // scrolled to.
+    for (auto* list : panel->gameObject()->GetComponentsInChildren<engine::ui::ScrollRect>(true))
+        if (engine::ui::RectTransform* content = list->content.Get())
+            content->SetAnchoredPosition(content->anchoredPosition());
 }
 
 void ScrollToTop(engine::ui::RectTransform* container) {

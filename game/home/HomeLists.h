@@ -19,9 +19,9 @@ int Count(const engine::ui::RectTransform* container);
 // The sprite a tile shows; none while it is still loading.
 std::shared_ptr<engine::Sprite> SpriteOf(const ImageView* view);
 
-// Lays out a panel that has just been shown. A page hidden since it was built has never been laid
-// out below its top, and a list measuring that stale layout on its first frame would set off
-// scrolling by itself.
+// Lays out a panel that has just been shown, its lists keeping where they were scrolled to. A page
+// hidden since it was built (or since the screen changed size) has not been laid out below its
+// top, and a list measuring that stale layout on its first frame would set off scrolling by itself.
 void Relayout(engine::ui::RectTransform* panel);
 // Puts the list holding `container` back at its top, at rest (a column that grows down from the
 // top of its view, as UiKit's lists do).

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIObject.h"
 #include "game/home/PictureSource.h"
 #include "game/home/SelectImageScene.h"
 #include "game/resources/ResourceManager.h"
@@ -176,7 +177,13 @@ void ImageView::startLoading() {
 void ImageView::ShowSprite(std::shared_ptr<engine::Sprite> sprite) {
     if (ui::Image* i = img.Get()) {
         i->sprite = sprite;
-        if (nativeSize && sprite) i->SetNativeSize();
+        // Native size means one reference unit per picture pixel, whatever the sprite's own
+        // pixels-per-unit say.
+        if (nativeSize && sprite)
+            if (ui::RectTransform* r = ui::RectOf(i)) {
+                r->SetAnchorMax(r->anchorMin());
+                r->SetSizeDelta({sprite->rect().width, sprite->rect().height});
+            }
     }
     if (ui::Image* r = refImg.Get()) r->sprite = sprite;
     isDownloaded = true;

@@ -101,5 +101,4 @@ void SelectCollection::showPreview(ui::RectTransform* rectShow, ui::RectTransfor
 
 void SelectCollection::OnEnable() {
     HomeLists::Relayout(ui::RectOf(this));
-    HomeLists::ScrollToTop(viewContainer.Get());
 }

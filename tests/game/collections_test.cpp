@@ -523,29 +523,64 @@ TEST_F(CollectionsTest, MysteryTilesHideTheirPicturesUntilCompletedAndOpenInMyst
     EXPECT_FALSE(Shown(mystery));
 }
 
-TEST_F(CollectionsTest, LongListShownForTheFirstTimeStartsAtItsTopAndStaysThere) {
-    // As in the home scene: the panels are built before their canvas has ever been laid out, so
-    // nothing below a hidden page has been placed against its real size.
-    GameObject* home = GameObject::Create("Home");
-    ui::Canvas* homeCanvas = UiKit::SceneCanvas(home->transform());
-    GameObject* homePages = ui::CreateUI("Pages", homeCanvas->transform());
-    ui::RectOf(homePages)->Stretch(0, 200, 0, 190);
-    GameObject* library = ui::CreateUI("Library", homePages->transform());
-    ui::RectOf(library)->Stretch();
-    scene->allImage = ui::RectOf(library);
-    GameObject* page = ui::CreateUI("Mystery", homePages->transform());
-    ui::RectOf(page)->Stretch();
-    MysteryImage* mystery = CollectionPrefabs::BuildMysteryPanel(page->transform(), scene);
-    Frames(2);
+// As in the home scene: the pages are built before their canvas has ever been laid out, so nothing
+// below a hidden page has been placed against its real size when it is first shown.
+class FirstShowTest : public CollectionsTest {
+protected:
+    ui::RectTransform* homePages = nullptr;
 
+    void SetUp() override {
+        CollectionsTest::SetUp();
+        GameObject* home = GameObject::Create("Home");
+        ui::Canvas* homeCanvas = UiKit::SceneCanvas(home->transform());
+        GameObject* pagesObj = ui::CreateUI("Pages", homeCanvas->transform());
+        homePages = ui::RectOf(pagesObj);
+        homePages->Stretch(0, 200, 0, 190);
+        scene->allImage = HomePage("Library");
+    }
+    ui::RectTransform* HomePage(const std::string& name) {
+        GameObject* go = ui::CreateUI(name, homePages);
+        ui::RectOf(go)->Stretch();
+        return ui::RectOf(go);
+    }
+    static ui::ScrollRect* ListOf(const ui::RectTransform* container) {
+        return container->gameObject()->GetComponentInParent<ui::ScrollRect>();
+    }
+    static void ExpectAtRest(const ui::ScrollRect* list, float y) {
+        ASSERT_GT(list->content->rect().height, list->viewRect()->rect().height);
+        EXPECT_FLOAT_EQ(list->content->anchoredPosition().y, y);
+        EXPECT_FLOAT_EQ(list->velocity().y, 0);
+    }
+};
+
+TEST_F(FirstShowTest, RebuiltListStartsAtItsTopAndStaysThere) {
+    MysteryImage* mystery = CollectionPrefabs::BuildMysteryPanel(HomePage("Mystery"), scene);
+    Frames(2);
     mystery->show("Mystery Puzzles", CatalogLookups::getImageType("23"));
     scene->showPanel(ui::RectOf(mystery), scene->allImage.Get(), 1);
-    auto* list = mystery->viewContainer->gameObject()->GetComponentInParent<ui::ScrollRect>();
-    ASSERT_NE(list, nullptr);
     Seconds(1.f);
-    ASSERT_GT(list->content->rect().height, list->viewRect()->rect().height);
-    EXPECT_FLOAT_EQ(list->content->anchoredPosition().y, 0);
-    EXPECT_FLOAT_EQ(list->velocity().y, 0);
+    ExpectAtRest(ListOf(mystery->viewContainer.Get()), 0);
+}
+
+TEST_F(FirstShowTest, CollectionListStaysPutAndKeepsItsPlaceForTheWayBack) {
+    UnlockCollection* panel = CollectionPrefabs::BuildCollectionPanel(HomePage("Collection"), scene);
+    SelectCollection* list = CollectionPrefabs::BuildCollectionList(HomePage("Collections"), scene, panel);
+    Frames(2);
+    // Shown as a tab: the page comes on, then fills itself.
+    list->gameObject()->SetActive(true);
+    list->show();
+    Seconds(1.f);
+    ui::ScrollRect* scroll = ListOf(list->viewContainer.Get());
+    ExpectAtRest(scroll, 0);
+
+    scroll->content->SetAnchoredPosition({0, 300});
+    Frames();
+    Click(Tiles(list->viewContainer.Get()).back());
+    Seconds(0.5f);
+    ASSERT_FALSE(Shown(list));
+    Click(panel->btnBackPreview.Get());
+    Seconds(1.f);
+    ExpectAtRest(scroll, 300);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -124,6 +124,8 @@ TEST_F(PieceMovementTest, RotationModeDealsPiecesTurnedZeroOneOrTwoQuarters) {
 TEST_F(PieceMovementTest, APooledPieceTakesTheOptionsOfItsNewBoard) {
     ASSERT_NO_FATAL_FAILURE(OpenAndPlay({"1_1", 0, true, false, false}));
     const std::vector<TileMovement*> first = game->Pieces();
+    // As leaving a game does: the pieces go back to their pool for the next board.
+    game->ReturnPiecesToPools();
     ASSERT_NO_FATAL_FAILURE(Reopen({"1_2", 0, false, false, false}));
     ASSERT_TRUE(StepToPlaying());
     const std::vector<TileMovement*> second = game->Pieces();

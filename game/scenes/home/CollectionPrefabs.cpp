@@ -71,6 +71,12 @@ ui::RectTransform* Centred(GameObject* go, Vector2 size, Vector2 position = {}) 
     return Anchored(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position);
 }
 
+// A palette colour at another opacity.
+Color Faded(Color c, float alpha) {
+    c.a = alpha;
+    return c;
+}
+
 ui::Text* Localized(ui::Text* text, const std::string& key) {
     text->gameObject()->AddComponent<vantor::LanguageTextUI>(key);
     return text;
@@ -171,7 +177,7 @@ ImageView* CollectionCard(const std::string& name, Transform* parent, bool withC
         Anchored(icon->gameObject(), {0, 0}, {0, 0}, {0.5f, 0.5f}, {60, 60}, {76, 126});
     }
     if (withLock && frame) {
-        ui::Image* overlay = UiKit::Image("LockOverlay", frame, skin.white(), Palette::Hex(0x1B1F3B, 0.45f));
+        ui::Image* overlay = UiKit::Image("LockOverlay", frame, skin.white(), Faded(Palette::shadow, 0.45f));
         ui::RectOf(overlay)->Stretch();
         overlay->raycastTarget = false;
         // The tile's own lock badge, made the centre of the closed look.
@@ -210,7 +216,7 @@ std::shared_ptr<engine::Prefab> MysteryTilePrefab() {
             HomeTiles::PictureTile("MysteryTile", parent, {kPictureCell, true, HomeTiles::Caption::None});
         if (Transform* frame = view->transform()->Find("Frame")) {
             ui::Image* disc = UiKit::Image(MysteryImage::kMarkName, frame, Skin::Instance().circle(),
-                                           Palette::Hex(0x2F52D0, 0.8f));
+                                           Faded(Palette::primaryDark, 0.8f));
             Centred(disc->gameObject(), {132, 132});
             disc->raycastTarget = false;
             UiKit::Label("Question", disc->transform(), "?", TypeScale::title, Palette::textLight);
@@ -226,7 +232,7 @@ GameObject* EmptyMarker(Transform* list, const char* glyph, const std::string& k
     GameObject* marker = ui::CreateUI("Empty", list);
     Centred(marker, {900, 360}, {0, 80});
     ui::Text* icon =
-        UiKit::Icon("Icon", marker->transform(), glyph, TypeScale::display, Palette::Hex(0xFFFFFF, 0.85f));
+        UiKit::Icon("Icon", marker->transform(), glyph, TypeScale::display, Faded(Palette::textLight, 0.85f));
     ui::RectOf(icon)->Stretch(0, 150, 0, 0);
     ui::Text* text = UiKit::Label("Text", marker->transform(), key, TypeScale::body, Palette::textLight);
     ui::RectOf(text)->Stretch(0, 0, 0, 230);

@@ -61,7 +61,10 @@ void Build(SelectImageScene* scene, Transform* pages, Transform* canvas, Transfo
         });
 
     Transform* mine = Page("MyPuzzles", pages);
-    CollectionPrefabs::BuildMyPuzzle(mine, scene, unlock);
+    MyPuzzle* myPuzzle = CollectionPrefabs::BuildMyPuzzle(mine, scene, unlock);
+    // A tab needs no back button of its own: the tab bar is the way out.
+    if (myPuzzle)
+        if (engine::ui::Button* back = myPuzzle->btnBack.Get()) back->gameObject()->SetActive(false);
     scene->panel.push_back(mine->gameObject());
     // The collection panel slides over the lists that open it.
     collectionPage->SetAsLastSibling();

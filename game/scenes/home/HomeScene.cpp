@@ -406,7 +406,11 @@ GameObject* HomeScene::Build(Transform* parent) {
     Anchored(top, {0, 1}, {1, 1}, {0.5f, 1}, {0, kTopBar});
     ui::Text* title = UiKit::Label("Title", top->transform(), "Home_Title", TypeScale::title, Palette::textLight,
                                    ui::TextAnchor::MiddleLeft);
-    ui::RectOf(title)->Stretch(48, 0, 520, 0);
+    ui::RectOf(title)->Stretch(48, 0, 620, 0);
+    // Titles differ by language; a long one shrinks rather than running under the coins.
+    title->resizeTextForBestFit = true;
+    title->resizeTextMinSize = 40;
+    title->resizeTextMaxSize = TypeScale::title.pixelSize;
     Localized(title, "Home_Title");
 
     // The tab bar.

@@ -501,7 +501,7 @@ G* Hidden(G* graphic) {
 }
 
 // One piece of the board, drawn as the tray draws it: the picture through the cell's mask, with
-// its bevel on top, `scale` of its board size.
+// its bevel on top, at the board's scale.
 GameObject* TutorialPiece(Transform* parent, const std::string& name, int x, int y,
                           const std::shared_ptr<engine::Sprite>& picture) {
     const PeiceData& sprites = PiecePrefabs::Sprites(kTutorialSize);
@@ -698,6 +698,8 @@ TutorialPopup* BuildTutorialPopup(Transform* parent, SelectImageScene* scene) {
     Anchor(ui::RectOf(photo), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kBoardY}, {kBoardSide, kBoardSide});
     ui::Image* bevels = Hidden(UiKit::Image("Bevels", intro->transform(), BoardBevels()));
     Anchor(ui::RectOf(bevels), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kBoardY}, {kBoardSide, kBoardSide});
+    // Without the piece sprites the picture stays plain rather than under a blank square.
+    if (!bevels->sprite) bevels->gameObject()->SetActive(false);
     std::array<ui::Image*, 3> holes{};
     for (size_t i = 0; i < kCells.size(); ++i) {
         const auto [x, y, trayX] = kCells[i];
