@@ -147,7 +147,7 @@ Dialog BuildDialog(const std::string& name, Transform* parent, Vector2 size, con
 ui::Button* CoinButton(const std::string& name, Transform* parent, const std::string& label, Color color,
                        const std::shared_ptr<engine::Sprite>& icon) {
     ui::Button* b = UiKit::TextButton(name, parent, label, color, true);
-    if (ui::Text* t = b->gameObject()->GetComponentInChildren<ui::Text>()) ui::RectOf(t)->Stretch(120, 0, 40, 0);
+    if (ui::Text* t = b->gameObject()->GetComponentInChildren<ui::Text>(true)) ui::RectOf(t)->Stretch(120, 0, 40, 0);
     ui::Image* img = UiKit::Image(name + "_icon", b->transform(), icon);
     Anchored(img->gameObject(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {84, 84}, {90, 0});
     img->raycastTarget = false;
@@ -323,7 +323,7 @@ void BuildPreview(SelectImageScene* scene, Transform* pages) {
     scene->txtCost = cost;
     ui::Button* play = UiKit::TextButton("Play", root->transform(), "Button_Play", Palette::accent, true);
     Anchored(play->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {560, 170}, {160, -1250});
-    if (ui::Text* t = play->gameObject()->GetComponentInChildren<ui::Text>()) Localized(t, "Button_Play");
+    if (ui::Text* t = play->gameObject()->GetComponentInChildren<ui::Text>(true)) Localized(t, "Button_Play");
     scene->btnPlay = play;
     root->SetActive(false);
 }
@@ -346,7 +346,7 @@ void BuildUnlockDialogs(SelectImageScene* scene, Transform* canvas) {
     scene->btnUnlockCoin = coins;
     ui::Button* video = UiKit::TextButton("UnlockVideo", unlock.box, "Watch_Video", Palette::primary, true);
     Anchored(video->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {620, 150}, {0, 50});
-    if (ui::Text* t = video->gameObject()->GetComponentInChildren<ui::Text>()) Localized(t, "Watch_Video");
+    if (ui::Text* t = video->gameObject()->GetComponentInChildren<ui::Text>(true)) Localized(t, "Watch_Video");
     scene->btnUnlockVideo = video;
     scene->unlockPanel = unlock.backdrop;
 
@@ -406,7 +406,8 @@ GameObject* HomeScene::Build(Transform* parent) {
     Anchored(top, {0, 1}, {1, 1}, {0.5f, 1}, {0, kTopBar});
     ui::Text* title = UiKit::Label("Title", top->transform(), "Home_Title", TypeScale::title, Palette::textLight,
                                    ui::TextAnchor::MiddleLeft);
-    ui::RectOf(title)->Stretch(48, 0, 620, 0);
+    // One line, beside the coins.
+    Anchored(title->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-668, 110}, {48, 0});
     // Titles differ by language; a long one shrinks rather than running under the coins.
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = 40;
