@@ -55,6 +55,8 @@ namespace ui = engine::ui;
 
 namespace {
 
+using UiKit::Anchored;
+
 constexpr float kButtonRow = 130.f;
 constexpr float kTopBar = 170.f;
 
@@ -112,16 +114,6 @@ std::string AddressOf(const std::string& fileName) {
         for (const ImageData& img : config->lstImage)
             if (img.fileName == fileName) return img.url;
     return "local/" + fileName;
-}
-
-ui::RectTransform* Anchored(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size,
-                            Vector2 position = {}) {
-    auto* rt = ui::RectOf(go);
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
 }
 
 void TagDesk(GameObject* go) {

@@ -1,5 +1,7 @@
 #include "game/scenes/UiKit.h"
 
+#include "game/resources/LanguageTextUI.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -24,6 +26,21 @@ ui::RectTransform* Place(const std::string& name, Transform* parent, Vector2 pos
     rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(position);
     return rt;
+}
+
+ui::RectTransform* Anchored(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size,
+                            Vector2 position) {
+    auto* rt = ui::RectOf(go);
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+ui::Text* Localized(ui::Text* text, const std::string& key) {
+    text->gameObject()->AddComponent<vantor::LanguageTextUI>(key);
+    return text;
 }
 
 ui::Canvas* ScreenCanvas(const std::string& name, int sortingOrder) {

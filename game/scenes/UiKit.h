@@ -23,6 +23,13 @@ namespace ui = engine::ui;
 // A UI object placed by its centre at `position` from its parent's centre.
 ui::RectTransform* Place(const std::string& name, Transform* parent, Vector2 position, Vector2 size);
 
+// Anchors, pivot, size and anchored position of a UI object in one call.
+ui::RectTransform* Anchored(engine::GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size,
+                            Vector2 position = {});
+// Tags a text with a language key: it shows the key's text in the player's language, and
+// follows a change of language.
+ui::Text* Localized(ui::Text* text, const std::string& key);
+
 // The screen-covering root: a canvas scaled to the reference layout, on the scenes' canvas layer.
 ui::Canvas* ScreenCanvas(const std::string& name, int sortingOrder = 0);
 // The "Canvas" child of a scene's root (what BaseScene finds): a screen canvas scaled to the

@@ -46,6 +46,9 @@ using engine::Vector2;
 
 namespace {
 
+using UiKit::Anchored;
+using UiKit::Localized;
+
 constexpr float kHeader = 170.f;
 // The library's grid: three columns across the 1032 units inside the list's padding.
 constexpr Vector2 kPictureCell{330, 330};
@@ -57,16 +60,6 @@ constexpr Vector2 kLastCard{600, 230};
 // Below the home screen's top bar (190 units) when `parent` is the whole canvas.
 constexpr float kLastCardTop = 230.f;
 
-ui::RectTransform* Anchored(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size,
-                            Vector2 position = {}) {
-    ui::RectTransform* rt = ui::RectOf(go);
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
 ui::RectTransform* Centred(GameObject* go, Vector2 size, Vector2 position = {}) {
     return Anchored(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position);
 }
@@ -75,11 +68,6 @@ ui::RectTransform* Centred(GameObject* go, Vector2 size, Vector2 position = {}) 
 Color Faded(Color c, float alpha) {
     c.a = alpha;
     return c;
-}
-
-ui::Text* Localized(ui::Text* text, const std::string& key) {
-    text->gameObject()->AddComponent<vantor::LanguageTextUI>(key);
-    return text;
 }
 
 // The page the panel is laid out in. It stays hidden from here on: no component of the panel

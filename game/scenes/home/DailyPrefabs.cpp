@@ -39,6 +39,9 @@ using engine::Vector2;
 
 namespace {
 
+using UiKit::Anchored;
+using UiKit::Localized;
+
 // The list's inner width at the reference layout (the scroll content's padding is 24 a side).
 constexpr float kRowWidth = 1032.f;
 constexpr float kTodayHeight = 640.f;
@@ -49,21 +52,6 @@ constexpr float kDayTile = 238.f;
 constexpr float kDaySpacing = 24.f;
 // The arrow is drawn at a quarter of its size: the header scales it by ±4 to point up or down.
 constexpr Vector2 kArrowSize{16, 10};
-
-ui::RectTransform* Anchored(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size,
-                            Vector2 position = {}) {
-    auto* rt = ui::RectOf(go);
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-ui::Text* Localized(ui::Text* text, const std::string& key) {
-    text->gameObject()->AddComponent<vantor::LanguageTextUI>(key);
-    return text;
-}
 
 // A row of the list that keeps its own height.
 void FixHeight(GameObject* go, float height) {

@@ -38,25 +38,13 @@ namespace ui = engine::ui;
 
 namespace {
 
+using UiKit::Anchored;
+using UiKit::Localized;
+
 constexpr float kTopBar = HomePanels::kTopBarHeight;
 constexpr float kTabBar = HomePanels::kTabBarHeight;
 constexpr float kPreviewSide = 760.f;
 constexpr const char* kCoinPath = "Scenes/Home/Coin";
-
-ui::RectTransform* Anchored(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size,
-                            Vector2 position = {}) {
-    auto* rt = ui::RectOf(go);
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-ui::Text* Localized(ui::Text* text, const std::string& key) {
-    text->gameObject()->AddComponent<vantor::LanguageTextUI>(key);
-    return text;
-}
 
 // A fixed-height row of a vertical list.
 ui::RectTransform* Row(const std::string& name, Transform* parent, float height) {
