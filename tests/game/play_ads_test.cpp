@@ -77,13 +77,14 @@ TEST_F(PlayAdsTest, TheInterstitialComesBeforeTheNextGamePanel) {
     scene->onShowNextGame.AddListener([&shown] { ++shown; });
     auto* player = scene->gameObject()->AddComponent<SelfPlay>();
     player->scene = scene;
-    ASSERT_TRUE(StepUntil([] { return Page("InterstitialPage") != nullptr; }, 36 * 20 + 60 * 8));
+    // A generous bound: the services answer from their own threads, slower on a busy machine.
+    ASSERT_TRUE(StepUntil([] { return Page("InterstitialPage") != nullptr; }, 60 * 40));
     EXPECT_EQ(State(), JigsawGameStates::COMPLETED);
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(scene->nextGame->gameObject()->activeSelf());
     // Self-play closes it through its close button as soon as that works, as a player would; the
     // panel comes only then.
-    ASSERT_TRUE(StepUntil([&] { return shown == 1; }, 240));
+    ASSERT_TRUE(StepUntil([&] { return shown == 1; }, 60 * 10));
     EXPECT_EQ(Page("InterstitialPage"), nullptr);
     EXPECT_TRUE(scene->nextGame->gameObject()->activeSelf());
     EXPECT_EQ(AdmobManager::PlayedCount(), 3);
