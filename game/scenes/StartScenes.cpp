@@ -1,5 +1,7 @@
 #include "game/scenes/StartScenes.h"
 
+#include "game/home/LoadImageScript.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
@@ -93,6 +95,8 @@ void BuildJigsaw(engine::World&) {
     GameObject* app = GameObject::Create("ApplicationApp");
     engine::DontDestroyOnLoad(app);
     app->AddComponent<ApplicationApp>();
+    // The one loader of pictures by address, for whatever screen asks (LoadImageScript::instance).
+    app->AddComponent<LoadImageScript>();
 }
 
 }  // namespace
