@@ -184,7 +184,7 @@ TEST_F(WholeFlowTest, ANewPlayerGoesFromTheLogoThroughAGameAndBackAndFindsItAllA
     engine::PlayerPrefs::Open(folder.path());
     LastestGame::isShowLasted = false;
     ASSERT_NO_FATAL_FAILURE(OpenHome(30));
-    EXPECT_FALSE(home->tutorialPopup->activeSelf()) << "the tutorial is done for good";
+    EXPECT_TRUE(!home->tutorialPopup || !home->tutorialPopup->activeSelf()) << "the tutorial is done for good";
     EXPECT_EQ(ResourceManager::Get()->playerData().coin, coins);
     ASSERT_NE(home->lastedGame.Get(), nullptr);
     EXPECT_TRUE(LastestGame::isShowLasted);

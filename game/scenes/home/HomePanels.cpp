@@ -1,6 +1,7 @@
 #include "game/scenes/home/HomePanels.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/UIObject.h"
 #include "game/home/DailyPannel.h"
 #include "game/home/DailyReward.h"
@@ -97,7 +98,9 @@ void Build(SelectImageScene* scene, Transform* pages, Transform* canvas, Transfo
     // Above the pages: the saved puzzle, the daily reward and the first-run tutorial.
     scene->lastedGame = CollectionPrefabs::BuildLastestGame(canvas, scene);
     scene->dailyReward = DailyPrefabs::BuildDailyReward(canvas, scene);
-    BuildTutorialPopup(canvas, scene);
+    // Only a player who has not done it yet needs the tutorial; it is the costliest panel to make
+    // (the board's pieces and their bevels).
+    if (!engine::PlayerPrefs::HasKey("tutorial")) BuildTutorialPopup(canvas, scene);
 }
 
 }  // namespace HomePanels

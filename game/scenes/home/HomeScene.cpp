@@ -67,17 +67,17 @@ ui::Text* SectionTitle(const std::string& name, Transform* list, const std::stri
 
 // Thin white lines over the preview showing how the picture will be cut at a piece count.
 std::shared_ptr<engine::Sprite> GridOverlay(int perSide) {
-    constexpr int n = 600;
+    // Small: the lines are one pixel here and the preview scales them to a hairline.
+    constexpr int n = 300;
     auto tex = std::make_shared<engine::Texture2D>(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) tex->SetPixel32(x, y, {255, 255, 255, 0});
     for (int i = 1; i < perSide; ++i) {
         const int at = i * n / perSide;
-        for (int t = 0; t < n; ++t)
-            for (int w = -1; w <= 0; ++w) {
-                tex->SetPixel32(std::clamp(at + w, 0, n - 1), t, {255, 255, 255, 150});
-                tex->SetPixel32(t, std::clamp(at + w, 0, n - 1), {255, 255, 255, 150});
-            }
+        for (int t = 0; t < n; ++t) {
+            tex->SetPixel32(std::clamp(at, 0, n - 1), t, {255, 255, 255, 170});
+            tex->SetPixel32(t, std::clamp(at, 0, n - 1), {255, 255, 255, 170});
+        }
     }
     tex->Apply();
     return engine::Sprite::Create(tex, {0, 0, float(n), float(n)}, {0.5f, 0.5f}, 1.f);
