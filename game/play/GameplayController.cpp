@@ -328,15 +328,19 @@ void GameplayController::LoadThumbnail(ui::Button* button, const ImageData& pict
     if (online && !picture.isFileLocal && content) {
         engine::Ref<ui::Button> target = button;
         engine::Ref<ui::Image> targetImage = image;
+        // The small copy the asset build writes beside each picture: the button is a thumbnail.
         handle = content->LoadSprite(
-            picture.fileName, [target, targetImage](std::uint64_t, std::shared_ptr<engine::Sprite> sprite) {
+            picture.fileName + "_thumb", [target, targetImage](std::uint64_t, std::shared_ptr<engine::Sprite> sprite) {
                 if (!sprite || !target) return;
                 if (ui::Image* img = targetImage.Get()) img->sprite = std::move(sprite);
                 target->gameObject()->SetActive(true);
             });
         return;
     }
-    if (auto tex = engine::Resources::Load<engine::Texture2D>("Sprites/" + picture.fileName)) {
+    std::shared_ptr<engine::Texture2D> tex;
+    for (const std::string& path : {"Thumbs/" + picture.fileName, "Sprites/" + picture.fileName})
+        if (!tex && engine::Resources::Resolve(path)) tex = engine::Resources::Load<engine::Texture2D>(path);
+    if (tex) {
         if (image)
             image->sprite = engine::Sprite::Create(tex, {0, 0, float(tex->width()), float(tex->height())},
                                                    {0.5f, 0.5f}, 1.f);
