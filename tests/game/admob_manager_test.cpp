@@ -160,12 +160,19 @@ TEST_P(ShowInterPaths, TheContinuationRunsExactlyOnce) {
     AdmobManager::SetPlayedCount(c.playedCount);
     if (c.initialise) {
         ads->UpdateIDAds({}, {}, {});
-        // Wait for the load to end, whichever way it ends.
+        // Wait for the load to end, whichever way it ends: an ad that fills is there once it
+        // has loaded (on a busy machine that takes more than a few frames).
+        if (c.fillRate > 0) {
+            ASSERT_TRUE(StepUntil([&] { return ads->interstitial != nullptr; })) << "the ad never loaded";
+        }
         StepFor(0.2f);
     }
     int runs = 0;
     ads->ShowInter([&] { ++runs; });
-    Step(2);
+    if (c.pageShows)
+        StepUntil([] { return Page("InterstitialPage") != nullptr; }, 300);
+    else
+        Step(2);
     EXPECT_EQ(Page("InterstitialPage") != nullptr, c.pageShows);
     if (c.pageShows) {
         EXPECT_EQ(runs, 0) << "the game must wait for the interstitial";
