@@ -1,5 +1,7 @@
 #include "game/home/HomeLists.h"
 
+#include "game/home/SelectImageScene.h"
+
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -48,6 +50,13 @@ void ScrollToTop(engine::ui::RectTransform* container) {
     // The home lists grow down from the top of their view: their top is an anchored y of 0.
     if (engine::ui::RectTransform* content = scroll->content.Get())
         content->SetAnchoredPosition({content->anchoredPosition().x, 0});
+}
+
+bool PreviewTile(SelectImageScene& scene, const ImageView& view, engine::ui::Image* previewImage, bool isMystery) {
+    std::shared_ptr<engine::Sprite> sprite = SpriteOf(&view);
+    // A tile still loading has nothing to show yet: the preview stays as it is.
+    if (previewImage && sprite) previewImage->sprite = sprite;
+    return scene.setPreviewImage(view.imgData.url, sprite, isMystery);
 }
 
 std::shared_ptr<engine::Sprite> SpriteOf(const ImageView* view) {

@@ -7,6 +7,10 @@
 #include "engine/ui/RectTransform.h"
 
 class ImageView;
+class SelectImageScene;
+namespace engine::ui {
+class Image;
+}
 
 // Small helpers shared by the home screen's lists of tiles.
 namespace HomeLists {
@@ -18,6 +22,10 @@ void Clear(engine::ui::RectTransform* container);
 int Count(const engine::ui::RectTransform* container);
 // The sprite a tile shows; none while it is still loading.
 std::shared_ptr<engine::Sprite> SpriteOf(const ImageView* view);
+
+// Puts a tile's picture into the scene's preview (`previewImage` shows it at once); false when
+// the tile has nothing to show yet. The caller slides the preview in on success.
+bool PreviewTile(SelectImageScene& scene, const ImageView& view, engine::ui::Image* previewImage, bool isMystery);
 
 // Lays out a panel that has just been shown, its lists keeping where they were scrolled to. A page
 // hidden since it was built (or since the screen changed size) has not been laid out below its

@@ -46,11 +46,8 @@ void MysteryImage::OnTileClicked(const engine::Ref<ImageView>& tile) {
     SelectImageScene* scene = selectScene.Get();
     if (!view || !scene) return;
     engine::Log::Debug(view->imgData.url);
-    std::shared_ptr<engine::Sprite> sprite = HomeLists::SpriteOf(view);
-    if (ui::Image* image = HomeLists::Either(sprPreview, scene->sprPreview); image && sprite)
-        image->sprite = sprite;
     // The slide takes this panel away when it arrives: the preview goes back to the picture list.
-    if (scene->setPreviewImage(view->imgData.url, sprite, true))
+    if (HomeLists::PreviewTile(*scene, *view, HomeLists::Either(sprPreview, scene->sprPreview), true))
         showPreview(HomeLists::Either(preview, scene->preview), ui::RectOf(this));
 }
 

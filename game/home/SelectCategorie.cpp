@@ -39,11 +39,7 @@ void SelectCategorie::OnTileClicked(const engine::Ref<ImageView>& tile) {
     SelectImageScene* scene = selectScene.Get();
     if (!view || !scene) return;
     engine::Log::Debug(view->imgData.url);
-    std::shared_ptr<engine::Sprite> sprite = HomeLists::SpriteOf(view);
-    // A tile still loading has nothing to show yet: the preview stays as it is.
-    if (ui::Image* image = HomeLists::Either(sprPreview, scene->sprPreview); image && sprite)
-        image->sprite = sprite;
-    if (scene->setPreviewImage(view->imgData.url, sprite, false))
+    if (HomeLists::PreviewTile(*scene, *view, HomeLists::Either(sprPreview, scene->sprPreview), false))
         showPreview(HomeLists::Either(preview, scene->preview), ui::RectOf(this));
 }
 

@@ -87,10 +87,7 @@ void UnlockCollection::OnTileClicked(const engine::Ref<ImageView>& tile) {
     ImageView* view = tile.Get();
     SelectImageScene* scene = selectScene.Get();
     if (!view || !scene || !SelectCollection::IsUnlocked(type)) return;
-    std::shared_ptr<engine::Sprite> sprite = HomeLists::SpriteOf(view);
-    if (ui::Image* image = HomeLists::Either(sprPreview, scene->sprPreview); image && sprite)
-        image->sprite = sprite;
-    if (scene->setPreviewImage(view->imgData.url, sprite, false))
+    if (HomeLists::PreviewTile(*scene, *view, HomeLists::Either(sprPreview, scene->sprPreview), false))
         showPreview(HomeLists::Either(preview, scene->preview), ui::RectOf(this));
 }
 

@@ -12,6 +12,8 @@
 #include "game/play/SelfPlay.h"
 #include "game/progress/HintBalance.h"
 #include "game/services/AdmobManager.h"
+#include "sdk/ads/InterstitialAd.h"
+#include "sdk/ads/RewardedAd.h"
 #include "game/services/OnlineServices.h"
 #include "sdk/LocalServices.h"
 #include "support/PlaySceneWithServices.h"
@@ -33,7 +35,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenAndPlay({"1_1", 0, false, false, false}));
         AdmobManager* ads = AdmobManager::Instance.Get();
         ASSERT_NE(ads, nullptr);
-        ASSERT_TRUE(StepUntil([ads] { return ads->interstitial && ads->rewardedAd; })) << "no ads loaded";
+        // Loaded, not just asked for: on a busy machine the network's answer can take a while.
+        ASSERT_TRUE(StepUntil([ads] {
+            return ads->interstitial && ads->interstitial->CanShowAd() && ads->rewardedAd && ads->rewardedAd->CanShowAd();
+        })) << "no ads loaded";
     }
 };
 
