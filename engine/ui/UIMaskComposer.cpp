@@ -296,14 +296,32 @@ UIMaskComposer::Result UIMaskComposer::Compose(const std::shared_ptr<Texture2D>&
         }
     }
 
-    entries_.push_front(Entry{key, result});
+    entries_.push_front(Entry{key, result, texture, shape.texture});
     index_.emplace(std::move(key), entries_.begin());
     if (result.texture) pixels_ += static_cast<size_t>(result.texture->width()) * result.texture->height();
     Trim();
     return result;
 }
 
+void UIMaskComposer::DropDead() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->source.expired() && !it->mask.expired()) {
+            ++it;
+            continue;
+        }
+        if (it->result.texture)
+            pixels_ -= static_cast<size_t>(it->result.texture->width()) * it->result.texture->height();
+        index_.erase(it->key);
+        it = entries_.erase(it);
+    }
+}
+
 void UIMaskComposer::Trim() {
+    // A sweep now and then, not at every miss: a scrolling list misses many times a second.
+    if (++missesSinceSweep_ >= 32 || pixels_ > maxPixels) {
+        missesSinceSweep_ = 0;
+        DropDead();
+    }
     while (entries_.size() > 1 && (entries_.size() > maxEntries || pixels_ > maxPixels)) {
         Entry& last = entries_.back();
         if (last.result.texture)
@@ -314,6 +332,7 @@ void UIMaskComposer::Trim() {
 }
 
 void UIMaskComposer::Clear() {
+    missesSinceSweep_ = 0;
     entries_.clear();
     index_.clear();
     pixels_ = 0;

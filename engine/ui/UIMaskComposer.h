@@ -74,12 +74,18 @@ private:
     struct Entry {
         std::string key;
         Result result;
+        // What it was composed from: once either is gone the entry can never be asked for again.
+        std::weak_ptr<const Texture2D> source, mask;
     };
     void Trim();
+    // Drops the entries of textures that no longer exist (a closed screen's pictures), which
+    // would otherwise hold their pixels until the cap pushed them out.
+    void DropDead();
 
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     size_t pixels_ = 0;
+    int missesSinceSweep_ = 0;
 };
 
 // How many device pixels one texel of `texture` covers when `quad` (local units) is drawn

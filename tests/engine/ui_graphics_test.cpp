@@ -432,6 +432,34 @@ TEST_F(UIGraphicsTest, MaskClipsAChildImageByItsAlpha) {
     ExpectColor(At(1, 1), kBlack, "outside the disc");
 }
 
+// A closed screen's pictures leave the cache soon after they are gone, not when the cap pushes
+// them out: their compositions can never be asked for again.
+TEST(UIMaskComposerCache, CompositionsOfTexturesThatAreGoneAreDropped) {
+    auto opaque = [] {
+        auto t = std::make_shared<Texture2D>(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) t->SetPixel32(x, y, {255, 255, 255, 255});
+        t->Apply();
+        return t;
+    };
+    UIMaskComposer composer;
+    UIMaskComposer::Shape shape;
+    shape.texture = opaque();
+    shape.quads.push_back(UIQuad::FromRect({0, 0, 16, 16}, {0, 0, 1, 1}));
+    const UIQuad quad = UIQuad::FromRect({0, 0, 16, 16}, {0, 0, 1, 1});
+    auto kept = opaque();
+    ASSERT_NE(composer.Compose(kept, quad, shape, Affine2D{}).texture, nullptr);
+    for (int i = 0; i < 40; ++i) {
+        auto gone = opaque();
+        ASSERT_NE(composer.Compose(gone, quad, shape, Affine2D{}).texture, nullptr);
+    }
+    EXPECT_LT(composer.cacheSize(), 32u) << "the dead pictures' compositions stayed";
+    // The living picture's composition is still there.
+    const int misses = composer.misses;
+    composer.Compose(kept, quad, shape, Affine2D{});
+    EXPECT_EQ(composer.misses, misses);
+}
+
 TEST_F(UIGraphicsTest, MaskedPictureOffsetInsideASmallerMaskShowsOnlyTheMaskedPart) {
     // A tray entry: a large picture, shifted so that one cell shows through a small mask.
     GameObject* entry = CreateUI("entry", canvasObject->transform());
