@@ -52,6 +52,13 @@ void ScrollToTop(engine::ui::RectTransform* container) {
         content->SetAnchoredPosition({content->anchoredPosition().x, 0});
 }
 
+ImageView* AddTile(const std::shared_ptr<engine::Prefab>& tile, engine::Transform* parent) {
+    engine::GameObject* copy = tile ? engine::Instantiate(tile, parent) : nullptr;
+    ImageView* view = copy ? copy->GetComponent<ImageView>() : nullptr;
+    if (view) copy->SetActive(true);
+    return view;
+}
+
 bool PreviewTile(SelectImageScene& scene, const ImageView& view, engine::ui::Image* previewImage, bool isMystery) {
     std::shared_ptr<engine::Sprite> sprite = SpriteOf(&view);
     // A tile still loading has nothing to show yet: the preview stays as it is.

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
 
@@ -14,6 +16,10 @@ class Image;
 
 // Small helpers shared by the home screen's lists of tiles.
 namespace HomeLists {
+
+// A copy of `tile` in `parent`, switched on, its picture view not yet bound; none when the copy
+// has no view.
+ImageView* AddTile(const std::shared_ptr<engine::Prefab>& tile, engine::Transform* parent);
 
 // Destroys every tile of `container`. They are switched off at once as well: a destroyed object
 // lives to the end of the frame, and would hold its cell in the layout until then.

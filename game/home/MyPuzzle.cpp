@@ -73,10 +73,9 @@ void MyPuzzle::AddPicture(const ImageData& picture, float fraction) {
     const bool completed = fraction >= 1;
     ui::RectTransform* list = container[completed ? kCompleted : kInProgress].Get();
     if (!list || !btnSelectImage) return;
-    engine::GameObject* tile = engine::Instantiate(btnSelectImage, list);
-    ImageView* view = tile ? tile->GetComponent<ImageView>() : nullptr;
+    ImageView* view = HomeLists::AddTile(btnSelectImage, list);
     if (!view) return;
-    tile->SetActive(true);
+    engine::GameObject* tile = view->gameObject();
     view->init(picture, "", false);
     // The tile shows this record's progress, whatever piece count is chosen at the moment.
     if (engine::GameObject* badge = view->progressObj.Get()) badge->SetActive(!completed);
@@ -94,10 +93,9 @@ void MyPuzzle::AddCollection(const std::string& type) {
     ui::RectTransform* list = container[kCollections].Get();
     const std::optional<CollectionPicture> shown = SelectCollection::PictureOf(type);
     if (!list || !btnSelectType || !shown) return;
-    engine::GameObject* tile = engine::Instantiate(btnSelectType, list);
-    ImageView* view = tile ? tile->GetComponent<ImageView>() : nullptr;
+    ImageView* view = HomeLists::AddTile(btnSelectType, list);
     if (!view) return;
-    tile->SetActive(true);
+    engine::GameObject* tile = view->gameObject();
     view->init(shown->picture, "", false);
     if (auto* button = tile->GetComponent<ui::Button>())
         button->onClick.AddListener(this, [this, type] { OnCollectionClicked(type); });

@@ -23,10 +23,9 @@ void MysteryImage::show(const std::string& itemName, const std::vector<ImageData
     HomeLists::Clear(grid);
     if (!grid || !btnSelectImage) return;
     for (const ImageData& picture : lstItemData) {
-        engine::GameObject* tile = engine::Instantiate(btnSelectImage, grid);
-        ImageView* view = tile ? tile->GetComponent<ImageView>() : nullptr;
+        ImageView* view = HomeLists::AddTile(btnSelectImage, grid);
         if (!view) continue;
-        tile->SetActive(true);
+        engine::GameObject* tile = view->gameObject();
         // Before init: a picture the player has completed is no mystery any more, and init takes
         // the material away again for it.
         if (ui::Image* image = view->img.Get(); image && mysteryMat) image->material = mysteryMat;

@@ -23,10 +23,9 @@ void SelectCategorie::show(const std::string& itemName, const std::vector<ImageD
     HomeLists::Clear(grid);
     if (!grid || !btnSelectImage) return;
     for (const ImageData& picture : lstItemData) {
-        engine::GameObject* tile = engine::Instantiate(btnSelectImage, grid);
-        ImageView* view = tile ? tile->GetComponent<ImageView>() : nullptr;
+        ImageView* view = HomeLists::AddTile(btnSelectImage, grid);
         if (!view) continue;
-        tile->SetActive(true);
+        engine::GameObject* tile = view->gameObject();
         view->init(picture, "", false);
         engine::Ref<ImageView> viewRef = view;
         if (auto* button = tile->GetComponent<ui::Button>())

@@ -58,10 +58,9 @@ void SelectCollection::init() {
             const std::string title = entries[i].title;
             const std::optional<CollectionPicture> shown = PictureOf(type);
             if (!shown) continue;
-            engine::GameObject* tile = engine::Instantiate(btnSelectType, list);
-            ImageView* view = tile ? tile->GetComponent<ImageView>() : nullptr;
+            ImageView* view = HomeLists::AddTile(btnSelectType, list);
             if (!view) continue;
-            tile->SetActive(true);
+            engine::GameObject* tile = view->gameObject();
             view->init(shown->picture, Caption(config->getNumImage(type), title), shown->nativeSize);
             if (ui::Image* lock = view->lockIcon.Get()) lock->gameObject()->SetActive(!IsUnlocked(type));
             engine::Ref<ImageView> viewRef = view;

@@ -13,6 +13,7 @@
 #include "engine/ui/UIObject.h"
 #include "engine/ui/UiTweens.h"
 #include "game/home/HomeClock.h"
+#include "game/home/HomeLists.h"
 #include "game/home/ImageView.h"
 #include "game/home/PictureSource.h"
 #include "game/play/CameraMovement.h"
@@ -223,10 +224,9 @@ void SelectImageScene::BuildGrid() {
     for (const std::vector<ImageData>& pass : passes) {
         int unplayed = 0;
         for (const ImageData& picture : pass) {
-            engine::GameObject* tile = engine::Instantiate(btnSelectImage, container->transform());
-            ImageView* view = tile ? tile->GetComponent<ImageView>() : nullptr;
+            ImageView* view = HomeLists::AddTile(btnSelectImage, container->transform());
             if (!view) continue;
-            tile->SetActive(true);
+            engine::GameObject* tile = view->gameObject();
             view->init(picture, "", false);
             const bool played = player.getLevel(picture) != nullptr;
             int status = -1;
@@ -269,10 +269,9 @@ void SelectImageScene::BuildCategoryButtons() {
         const auto& [type, title] = entries[static_cast<size_t>(i)];
         const std::optional<ImageData> cover = getImageData(type, "1");
         if (!cover) continue;
-        engine::GameObject* tile = engine::Instantiate(btnSelectType, container->transform());
-        ImageView* view = tile ? tile->GetComponent<ImageView>() : nullptr;
+        ImageView* view = HomeLists::AddTile(btnSelectType, container->transform());
         if (!view) continue;
-        tile->SetActive(true);
+        engine::GameObject* tile = view->gameObject();
         view->init(*cover, title, false);
         const std::string t = type, name = title;
         if (auto* button = tile->GetComponent<ui::Button>())

@@ -38,10 +38,9 @@ void UnlockCollection::show(const std::string& collectionType, const std::string
     if (grid && btnSelectType) {
         for (const ImageData& picture : lstItemData) {
             if (picture.fileName.empty()) continue;
-            engine::GameObject* tile = engine::Instantiate(btnSelectType, grid);
-            ImageView* view = tile ? tile->GetComponent<ImageView>() : nullptr;
+            ImageView* view = HomeLists::AddTile(btnSelectType, grid);
             if (!view) continue;
-            tile->SetActive(true);
+            engine::GameObject* tile = view->gameObject();
             view->init(picture, "", false);
             engine::Ref<ImageView> viewRef = view;
             if (auto* button = tile->GetComponent<ui::Button>()) {

@@ -286,6 +286,9 @@ void AdmobManager::DoShowInter(std::function<void()> action) {
         interStep = 0;
         LoadInterstitial();
     } else {
+        engine::Log::Info(!interstitial              ? "ads: no interstitial to show yet"
+                          : !interstitial->CanShowAd() ? "ads: the interstitial cannot be shown now"
+                                                       : "ads: too few pictures completed for an interstitial");
         if (action) action();
         LoadInterstitial();
     }

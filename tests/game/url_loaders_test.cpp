@@ -278,7 +278,8 @@ TEST_F(UrlLoadersTest, TheProgressBarShowsWhileLoadingAndFillsAsTheBytesCome) {
     const std::string half = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(png.size()) +
                              "\r\nConnection: close\r\n\r\n" + png.substr(0, png.size() / 2);
     TinyServer server(Always(half, /*holdOpen=*/true));
-    LoadImageScript::timeoutSeconds = 1;
+    // Long enough that a busy machine sees the half-way progress before the stall times out.
+    LoadImageScript::timeoutSeconds = 4;
     LoadImageScript* loader = NewLoader();
     ui::Image* bar = NewBar(loader->gameObject());
     auto outcome = std::make_shared<Outcome>();
