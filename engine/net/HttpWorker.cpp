@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/net/LoggableAddress.h"
 
 namespace engine::net {
 
@@ -132,8 +133,8 @@ struct HttpWorker::Running {
             t.error = Format("The response is larger than the limit of {0} bytes", t.maxBodyBytes);
         } else if (code == CURLE_UNSUPPORTED_PROTOCOL && redirected) {
             t.result = WebRequestResult::ConnectionError;
-            t.error =
-                Format("Refused a redirect to {0}: only http and https redirects are allowed", location);
+            t.error = Format("Refused a redirect to {0}: only http and https redirects are allowed",
+                             LoggableAddress(location));
         } else if (code != CURLE_OK) {
             t.result = WebRequestResult::ConnectionError;
             t.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/net/HttpWorker.h"
+#include "engine/net/LoggableAddress.h"
 #include "engine/net/WebTransfer.h"
 
 namespace engine {
@@ -50,11 +51,13 @@ bool CheckAddress(const std::string& url, std::string& why) {
     char* scheme = nullptr;
     if (rc == CURLUE_OK) rc = curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0);
     if (rc != CURLUE_OK) {
-        why = Format("Malformed address {0}: {1}", url, curl_url_strerror(rc));
+        why = Format("Malformed address {0}: {1}", net::LoggableAddress(url), curl_url_strerror(rc));
     } else {
         std::string s = Lower(scheme);
         ok = s == "http" || s == "https" || s == "file";
-        if (!ok) why = Format("Refused {0}: only http, https and file addresses are allowed", url);
+        if (!ok)
+            why = Format("Refused {0}: only http, https and file addresses are allowed",
+                         net::LoggableAddress(url));
     }
     curl_free(scheme);
     curl_url_cleanup(parsed);
@@ -78,7 +81,8 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
     assert(!sent_ && "set headers before sending");
     if (sent_) return;
     if (!IsToken(name) || value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
-        Log::Error(Format("WebRequest {0}: refused the request header \"{1}\"", url_, name));
+        Log::Error(Format("WebRequest {0}: refused the request header \"{1}\"", net::LoggableAddress(url_),
+                          name));
         return;
     }
     for (auto& [n, v] : requestHeaders_)
@@ -112,7 +116,7 @@ void WebRequest::SendWebRequest(Completion onDone) {
 void WebRequest::Begin(bool keepAlive) {
     assert(!sent_ && "a WebRequest is sent once");
     if (sent_) {
-        Log::Error(Format("WebRequest {0} was already sent", url_));
+        Log::Error(Format("WebRequest {0} was already sent", net::LoggableAddress(url_)));
         return;
     }
     sent_ = true;
@@ -170,7 +174,7 @@ void WebRequest::Finish(Result result, std::string error) {
     if (result_ == Result::Success)
         finalProgress_ = 1.f;
     else
-        Log::Warning(Format("WebRequest {0} failed: {1}", url_, error_));
+        Log::Warning(Format("WebRequest {0} failed: {1}", net::LoggableAddress(url_), error_));
 }
 
 void WebRequest::Abort() {
@@ -187,7 +191,7 @@ void WebRequest::Abort() {
     done_ = true;
     result_ = Result::ConnectionError;
     error_ = "Request aborted";
-    Log::Info(Format("WebRequest {0} aborted", url_));
+    Log::Info(Format("WebRequest {0} aborted", net::LoggableAddress(url_)));
 }
 
 float WebRequest::downloadProgress() const {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/net/LoggableAddress.h"
 #include "game/home/LoadImageScript.h"
 
 namespace {
@@ -34,7 +35,7 @@ void LoadImageFromURLScript::InputFieldEditEnd() {
     engine::ui::InputField* field = urlInputField.Get();
     if (!field) return;
     const std::string url = Trimmed(field->text());
-    engine::Log::Info(LoadImageScript::ForLog(url));
+    engine::Log::Info(engine::net::LoggableAddress(url));
     if (url.empty()) return;
     if (loading_) StopRoutine(loading_);
     loading_ = StartRoutine(LoadImageFromURL(url));

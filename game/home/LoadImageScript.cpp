@@ -6,12 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Wait.h"
+#include "engine/net/LoggableAddress.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/Texture2D.h"
 
 namespace {
-
-constexpr size_t kLoggedAddressLength = 160;
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -55,8 +54,8 @@ void LoadImageScript::Begin(Callback callback, const std::string& url,
     LoadImageScript* host = this;
     if (!host->isActiveAndEnabled() && instance && instance.Get() != this) host = instance.Get();
     if (!host->isActiveAndEnabled()) {
-        engine::Log::Error(
-            engine::Format("Cannot load the image {0}: the loader is not running", ForLog(url)));
+        engine::Log::Error(engine::Format("Cannot load the image {0}: the loader is not running",
+                                          engine::net::LoggableAddress(url)));
         if (callback) callback(nullptr);
         return;
     }
@@ -76,8 +75,9 @@ engine::Routine LoadImageScript::Fetch(std::string url, engine::Ref<engine::ui::
     ShowBar(progressBar, true);
     if (!IsWebAddress(url)) {
         ShowBar(progressBar, false);
-        engine::Log::Error(engine::Format(
-            "Refused to load the image {0}: only http and https addresses are loaded", ForLog(url)));
+        engine::Log::Error(
+            engine::Format("Refused to load the image {0}: only http and https addresses are loaded",
+                           engine::net::LoggableAddress(url)));
         co_return;
     }
     std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Get(url);
@@ -99,8 +99,8 @@ engine::Routine LoadImageScript::Fetch(std::string url, engine::Ref<engine::ui::
     auto texture = std::make_shared<engine::Texture2D>(1, 1);
     std::string why;
     if (!texture->LoadImage(request->downloadHandler().data(), &why)) {
-        engine::Log::Error(
-            engine::Format("The answer from {0} is not a usable picture: {1}", ForLog(url), why));
+        engine::Log::Error(engine::Format("The answer from {0} is not a usable picture: {1}",
+                                          engine::net::LoggableAddress(url), why));
         co_return;
     }
     const engine::Rect whole(0, 0, static_cast<float>(texture->width()),
@@ -136,20 +136,4 @@ bool LoadImageScript::IsWebAddress(std::string_view url) {
     const size_t hostStart = https ? 8 : 7;
     // A host, at least: "http://" alone is not an address.
     return (http || https) && url.size() > hostStart && url[hostStart] != '/';
-}
-
-std::string LoadImageScript::ForLog(std::string_view url) {
-    std::string out(url);
-    if (const size_t scheme = out.find("://"); scheme != std::string::npos) {
-        const size_t hostStart = scheme + 3;
-        const size_t hostEnd = std::min(out.find_first_of("/?#", hostStart), out.size());
-        const size_t at = out.rfind('@', hostEnd == 0 ? 0 : hostEnd - 1);
-        if (at != std::string::npos && at >= hostStart) out.erase(hostStart, at + 1 - hostStart);
-    }
-    if (const size_t query = out.find_first_of("?#"); query != std::string::npos)
-        out = out.substr(0, query) + "?...";
-    if (out.size() > kLoggedAddressLength) out = out.substr(0, kLoggedAddressLength) + "...";
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
 }

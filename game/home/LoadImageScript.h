@@ -49,9 +49,6 @@ public:
     static engine::Routine Fetch(std::string url, engine::Ref<engine::ui::Image> progressBar,
                                  std::shared_ptr<Download> out);
     static bool IsWebAddress(std::string_view url);
-    // An address as it may be written to the log: no user name or password, no query (where
-    // tokens travel), and not endless.
-    static std::string ForLog(std::string_view url);
 
     void Awake() override;
     void OnDestroy() override;

@@ -24,6 +24,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/net/LoggableAddress.h"
 #include "engine/net/WebRequest.h"
 #include "support/TinyServer.h"
 
@@ -221,6 +222,24 @@ TEST_F(WebRequestTest, DisallowedAddressesAreRefusedWithoutTouchingTheNetwork) {
     EXPECT_EQ(server.connections(), 0);
     auto ftp = Fetch("ftp://" + hostPort + "/a");
     EXPECT_NE(ftp->error().find("only http, https and file"), std::string::npos) << ftp->error();
+}
+
+TEST_F(WebRequestTest, LogsAndErrorsKeepNoSecrets) {
+    using engine::net::LoggableAddress;
+    EXPECT_EQ(LoggableAddress("https://user:secret@example.org/a.png?token=abc#top"),
+              "https://example.org/a.png?...");
+    EXPECT_EQ(LoggableAddress("http://example.org/a@b.png"), "http://example.org/a@b.png");
+    EXPECT_EQ(LoggableAddress("http://ex\nample.org"), "http://ex?ample.org");
+    EXPECT_LT(LoggableAddress("http://example.org/" + std::string(5000, 'a')).size(), 200u);
+
+    ClosedPort closed;
+    const std::string base = "http://user:hunter2@127.0.0.1:" + std::to_string(closed.port());
+    auto failed = Fetch(base + "/a.png?key=hunter2");
+    EXPECT_EQ(failed->result(), Result::ConnectionError);
+    auto refused = Fetch("ftp://user:hunter2@127.0.0.1/a?key=hunter2");
+    EXPECT_EQ(LogLines(engine::LogLevel::Warning, {"failed"}), 2);
+    EXPECT_EQ(LogLines(engine::LogLevel::Warning, {"hunter2"}), 0);
+    EXPECT_EQ(refused->error().find("hunter2"), std::string::npos) << refused->error();
 }
 
 TEST_F(WebRequestTest, RedirectsToDisallowedAddressesAreRefused) {

@@ -178,18 +178,12 @@ TEST(UrlLoadersFit, GetSizeDeltaTakesTheHeightFirstAndReadsTheTexture) {
     EXPECT_EQ(LoadImageScript::GetSizeDelta(400, 400, nullptr), (Vector2{0, 0}));
 }
 
-TEST(UrlLoadersAddresses, OnlyWebAddressesAreFetchedAndLogsKeepNoSecrets) {
+TEST(UrlLoadersAddresses, OnlyWebAddressesAreFetched) {
     for (const char* yes : {"http://127.0.0.1/a.png", "HTTPS://example.org/a.png", "https://example.org"})
         EXPECT_TRUE(LoadImageScript::IsWebAddress(yes)) << yes;
     for (const char* no : {"file:///etc/passwd", "ftp://example.org/a.png", "http://", "https:///a.png",
                            "javascript:alert(1)", "example.org/a.png", "", " http://example.org"})
         EXPECT_FALSE(LoadImageScript::IsWebAddress(no)) << no;
-
-    EXPECT_EQ(LoadImageScript::ForLog("https://user:secret@example.org/a.png?token=abc#top"),
-              "https://example.org/a.png?...");
-    EXPECT_EQ(LoadImageScript::ForLog("http://example.org/a@b.png"), "http://example.org/a@b.png");
-    EXPECT_EQ(LoadImageScript::ForLog("http://ex\nample.org"), "http://ex?ample.org");
-    EXPECT_LT(LoadImageScript::ForLog("http://example.org/" + std::string(5000, 'a')).size(), 200u);
 }
 
 // ---------------------------------------------------------------------------------------------
