@@ -22,6 +22,7 @@
 #include "engine/input/InputSimulator.h"
 #include "engine/render/ImageResources.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/progress/PlayerDataStore.h"
@@ -83,6 +84,15 @@ bool StartServices(const CommandLine& cli, const std::string& userDir) {
     return true;
 }
 
+// An installed game keeps its assets in <prefix>/share/jigsaw beside <prefix>/bin, wherever the
+// prefix is; a build tree keeps them next to the executable, which the engine finds by itself.
+std::string InstalledAssetFolder() {
+    const std::string exe = Paths::ExecutableFolder();
+    if (exe.empty() || FileSystem::IsFolder(FileSystem::Combine(exe, "assets"))) return "";
+    const std::string installed = (std::filesystem::path(exe).parent_path() / "share" / "jigsaw").string();
+    return FileSystem::IsFolder(installed) ? installed : "";
+}
+
 std::unique_ptr<Backend> OpenBackend(const CommandLine& cli) {
     if (cli.headless) return sdl::SdlHeadlessBackend::Create(cli.width, cli.height);
     sdl::WindowOptions options;
@@ -90,6 +100,7 @@ std::unique_ptr<Backend> OpenBackend(const CommandLine& cli) {
     options.height = cli.height;
     options.fullscreen = cli.fullscreen;
     options.title = "Jigsaw";
+    options.iconFile = FileSystem::Combine(Paths::dataPath(), "Icons/jigsaw_64.png");
     return sdl::SdlWindowBackend::Create(options);
 }
 
@@ -108,7 +119,10 @@ int Run(const CommandLine& cli) {
         Log::Error(Format("cannot use the user folder '{0}'", userDir));
         return 1;
     }
-    if (!cli.dataDir.empty()) Paths::SetDataPath(cli.dataDir);
+    if (!cli.dataDir.empty())
+        Paths::SetDataPath(cli.dataDir);
+    else if (const std::string installed = InstalledAssetFolder(); !installed.empty())
+        Paths::SetDataPath(installed);
 
     std::unique_ptr<Backend> backend = OpenBackend(cli);
     if (!backend) {

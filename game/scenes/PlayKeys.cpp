@@ -31,6 +31,8 @@ void PlayKeys::Update() {
         vantor::PlatformUtility::QuitApplication();
         return;
     }
+    // Letters typed into a text field are text, not tools.
+    if (Input::textInputActive()) return;
     GameplayController* s = scene.Get();
     if (!s) return;
     if (Input::GetKeyDown(KeyCode::H)) s->hintImage();

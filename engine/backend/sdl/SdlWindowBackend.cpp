@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlWindowBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -83,6 +84,15 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowOptions& 
         return nullptr;
     }
     b->fullscreen_ = options.fullscreen;
+    if (!options.iconFile.empty()) {
+        // Without it the desktop shows a generic icon; nothing else depends on it.
+        if (SDL_Surface* icon = IMG_Load(options.iconFile.c_str())) {
+            SDL_SetWindowIcon(b->window_, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            Log::Warning(Format("no window icon from {0}: {1}", options.iconFile, IMG_GetError()));
+        }
+    }
 
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED;
     if (options.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;

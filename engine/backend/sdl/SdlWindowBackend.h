@@ -18,6 +18,7 @@ struct WindowOptions {
     int height = 960;
     bool fullscreen = false;
     bool vsync = true;
+    std::string iconFile;  // a PNG shown in the title bar and the task switcher; none when empty
 };
 
 // The game in a desktop window: an accelerated renderer when there is one (the software renderer
