@@ -95,7 +95,9 @@ const char* WriteStageName(WriteStage stage) {
 }
 
 std::optional<std::vector<std::uint8_t>> FileSystem::ReadBytes(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a named pipe left where a file should be is refused below instead of
+    // waiting forever for a writer; regular files read the same either way.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         Fail("open " + path, errno);
         return std::nullopt;

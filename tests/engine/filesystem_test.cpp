@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/storage/Paths.h"
 #include "tests/engine/StorageTestSupport.h"
@@ -21,6 +22,10 @@ TEST(FileSystemRead, AbsentFilesAndFoldersReadAsNothing) {
     EXPECT_FALSE(FileSystem::ReadBytes(dir / "missing.bin").has_value());
     EXPECT_FALSE(FileSystem::ReadText(dir / "missing.txt").has_value());
     EXPECT_FALSE(FileSystem::ReadBytes(dir.path()).has_value()) << "a folder is not a file";
+    alarm(20);  // an ordinary open of a pipe waits for a writer: fail instead of hanging
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+    EXPECT_FALSE(FileSystem::ReadBytes(dir / "pipe").has_value()) << "a named pipe is not a file";
+    alarm(0);
     EXPECT_FALSE(FileSystem::LastError().empty());
     EXPECT_FALSE(FileSystem::Exists(dir / "missing.bin"));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -459,6 +460,21 @@ TEST(PrefStoreDamagedFile, MissingMainFileFallsBackToTheLastGoodCopy) {
     EXPECT_EQ(store.source(), PrefSource::Backup);
     EXPECT_EQ(store.GetInt("n"), 1);
     EXPECT_TRUE(FileSystem::Exists(dir / PrefStore::kFileName)) << "restored from the copy";
+}
+
+TEST(PrefStoreDamagedFile, SomethingElseThanAFileIsKeptAsideWithoutWaiting) {
+    // A named pipe blocks an ordinary open until a writer comes; the alarm fails the test instead.
+    alarm(20);
+    TempFolder dir;
+    SaveTwoGenerations(dir.path());
+    ASSERT_TRUE(FileSystem::Delete(dir / PrefStore::kFileName));
+    ASSERT_EQ(::mkfifo((dir / PrefStore::kFileName).c_str(), 0644), 0);
+    LogCapture log;
+    PrefStore store(dir.path());
+    EXPECT_EQ(store.source(), PrefSource::Backup) << log.All();
+    EXPECT_EQ(store.GetInt("n"), 1);
+    EXPECT_EQ(NamesWith(dir.path(), "corrupt-").size(), 1u) << "the pipe is kept aside";
+    alarm(0);
 }
 
 TEST(PrefStoreDamagedFile, BackupTracksThePreviousSave) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -90,6 +92,19 @@ TEST(LocalAnalytics, BadNamesAreDroppedWithAWarning) {
         EXPECT_EQ(ReadLines(analytics.path()).size(), c.valid ? 1u : 0u);
         EXPECT_EQ(log.Has(engine::LogLevel::Warning, "analytics: event name"), !c.valid) << log.All();
     }
+}
+
+TEST(LocalAnalytics, ANamedPipeAtThePathIsRefusedWithoutWaiting) {
+    alarm(20);  // an ordinary open of a pipe waits for a reader: fail instead of hanging
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "analytics.jsonl").c_str(), 0644), 0);
+    LogCapture log;
+    LocalAnalytics analytics(folder / "analytics.jsonl");
+    analytics.LogEvent("picture_start");
+    analytics.LogEvent("picture_com_1");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1) << log.All();
+    EXPECT_TRUE(log.Has(engine::LogLevel::Warning, "cannot write")) << log.All();
+    alarm(0);
 }
 
 TEST(LocalAnalytics, ABadParameterNameLeavesOnlyThatParameterOut) {
