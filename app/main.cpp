@@ -150,6 +150,8 @@ int Run(const CommandLine& cli) {
     StartScenes::Register();
     ApplicationApp::skipIntro = cli.skipIntro;
     std::string scene = cli.scene.empty() ? StartScenes::kFirstScene : cli.scene;
+    // Set when the board asked for cannot be opened: the run then ends at once and says so.
+    bool failed = false;
     if (!cli.play.empty()) {
         if (!PlayScene::HasPicture(cli.play)) {
             std::fprintf(stderr, "jigsaw: no packaged picture named '%s' (see %s/Sprites and %s/content)\n",
@@ -163,7 +165,11 @@ int Run(const CommandLine& cli) {
         options.multiselect = cli.multiselect;
         options.autoplay = cli.autoplay;
         // The game's own flow, opening this board through the scene manager instead of the logo.
-        ApplicationApp::firstScene = [options] { PlayScene::Open(options); };
+        ApplicationApp::firstScene = [options, &failed] {
+            if (PlayScene::Open(options)) return;
+            failed = true;
+            vantor::PlatformUtility::QuitApplication();
+        };
     }
     int frames = cli.frames >= 0 ? cli.frames : (cli.headless ? 600 : -1);
     {
@@ -229,6 +235,10 @@ int Run(const CommandLine& cli) {
     PlayerPrefs::Save();
     PlayerPrefs::Close();
     Audio::Shutdown();
+    if (failed) {
+        std::fprintf(stderr, "jigsaw: cannot play '%s' (the log says why)\n", cli.play.c_str());
+        return 3;
+    }
     return 0;
 }
 

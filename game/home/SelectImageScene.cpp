@@ -20,11 +20,14 @@
 #include "game/play/GameplayController.h"
 #include "game/progress/PlayerData.h"
 #include "game/resources/AudioUtility.h"
+#include "game/resources/BoardPicture.h"
+#include "game/resources/LanguageManage.h"
 #include "game/resources/ResourceManager.h"
 #include "game/services/AdmobManager.h"
 #include "game/shell/ApplicationApp.h"
 #include "game/shell/CoinBurst.h"
 #include "game/shell/MySceneManager.h"
+#include "game/shell/SimpleAlertPopup.h"
 
 namespace ui = engine::ui;
 using namespace engine::tween;
@@ -558,6 +561,15 @@ void SelectImageScene::spawnCoinEffect() {
 void SelectImageScene::startGame() {
     ResourceManager* rm = ResourceManager::Get();
     if (ui::Image* p = sprPreview.Get(); p && p->sprite) rm->curImage = p->sprite;
+    // A picture from outside may have any size; the board is cut from its own.
+    std::shared_ptr<engine::Sprite> board = BoardPicture::Fit(rm->curImage);
+    if (!board) {
+        vantor::LanguageManage& texts = vantor::LanguageManage::Get();
+        SimpleAlertPopup::ShowAlertPopup(texts.getText("cannot_play_picture"), texts.getText("cannot_play_picture_why"),
+                                         [] {});
+        return;
+    }
+    rm->curImage = std::move(board);
     if (!configData) return;
     std::vector<ImageData> candidates;
     const PlayerData& player = Player();

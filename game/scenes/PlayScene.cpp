@@ -30,6 +30,7 @@
 #include "game/play/SelfPlay.h"
 #include "game/play/TileMovementUI.h"
 #include "game/progress/JigsawGameData.h"
+#include "game/resources/BoardPicture.h"
 #include "game/resources/ResourceManager.h"
 #include "game/resources/LanguageTextUI.h"
 #include "game/scenes/PiecePrefabs.h"
@@ -45,6 +46,8 @@
 #include "game/scenes/skin/Themes.h"
 #include "game/scenes/skin/TypeScale.h"
 #include "game/shell/ApplicationApp.h"
+#include "game/shell/ButtonLightMask.h"
+#include "game/shell/FadeAndDestroy.h"
 #include "game/utility/PlatformUtility.h"
 
 using engine::Color;
@@ -366,6 +369,9 @@ WinPopup BuildWinPopup(Transform* canvas) {
             label->gameObject()->AddComponent<vantor::LanguageTextUI>(key);
     ui::Text* video = Badge(w.claimX3->transform(), Icons::video, Palette::danger);
     video->font = engine::FontFace::Icons;
+    // A light crosses the plain claim now and then, inside its shape and under its label.
+    if (auto* face = dynamic_cast<ui::Image*>(w.claim->targetGraphic.Get()))
+        face->gameObject()->AddComponent<ButtonLightMask>();
 
     GameObject* layer = ui::CreateUI("Coins", card->transform());
     ui::RectOf(layer)->Stretch();
@@ -446,6 +452,20 @@ GameObject* PlayScene::Build(Transform* parent) {
     hintSprite->SetSortingLayerName("Transparent");
     hintSprite->transform()->SetLocalPosition({600, 600, 0});
     hintSprite->gameObject()->SetActive(false);
+
+    // The finished picture flashes once as the next pictures come up.
+    scene->onShowNextGame.AddListener(board, [boardRef = engine::Ref<Transform>(board->transform())] {
+        Transform* b = boardRef.Get();
+        if (!b) return;
+        auto* flash = GameObject::Create("CompletionFlash", b)->AddComponent<engine::SpriteRenderer>();
+        flash->sprite = PlainSprite({0, 0});
+        flash->color = {1, 1, 1, 0.6f};
+        flash->SetSortingLayerName("Effects");
+        flash->sortingOrder = 2;
+        // The plain sprite is 4 units a side; the board is 1200.
+        flash->transform()->SetLocalScale({300, 300, 1});
+        flash->gameObject()->AddComponent<FadeAndDestroy>();
+    });
 
     auto* jigsaw = board->AddComponent<JigsawGame>();
     jigsaw->ParentForTiles = board->transform();
@@ -586,9 +606,11 @@ bool PlayScene::HandOver(const PlayOptions& o) {
     ResourceManager* rm = ResourceManager::Get();
     std::shared_ptr<engine::Sprite> picture = LoadPicture(o.fileName);
     if (!picture) {
-        engine::Log::Error("no packaged picture named '" + o.fileName + "' (looked in Sprites/ and content/)");
+        engine::Log::Error("no usable packaged picture named '" + o.fileName + "' (looked in Sprites/ and content/)");
         return false;
     }
+    picture = BoardPicture::Fit(picture);
+    if (!picture) return false;
     ResourceManager::curTileSizeIndex = std::clamp(o.sizeIndex, 0, PieceSizes::kCount - 1);
     rm->curImage = std::move(picture);
     rm->urlImage = AddressOf(o.fileName);
