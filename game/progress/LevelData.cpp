@@ -1,7 +1,10 @@
 #include "game/progress/LevelData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "game/catalog/JsonFields.h"
@@ -9,7 +12,41 @@
 
 namespace {
 constexpr std::int32_t kSizeCount = PieceSizes::kCount;
+constexpr std::string_view kPiecePrefix = "TileGameObj_";
+
+// "TileGameObj_<column>_<row>" with both in 0..perSide-1, in plain decimal.
+bool IsPieceOf(std::string_view name, std::int32_t perSide) {
+    if (!name.starts_with(kPiecePrefix)) return false;
+    name.remove_prefix(kPiecePrefix.size());
+    const size_t split = name.find('_');
+    if (split == std::string_view::npos) return false;
+    auto index = [perSide](std::string_view digits) {
+        std::int32_t v = -1;
+        const char* end = digits.data() + digits.size();
+        auto [at, ec] = std::from_chars(digits.data(), end, v);
+        const bool plain = !digits.empty() && (digits.size() == 1 || digits[0] != '0');
+        return ec == std::errc() && at == end && plain && v >= 0 && v < perSide;
+    };
+    return index(name.substr(0, split)) && index(name.substr(split + 1));
+}
 }  // namespace
+
+bool LevelData::MatchesItsBoard(std::string* why) const {
+    auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (size < 0 || size >= kSizeCount) return fail(engine::Format("piece-size index {0}", size));
+    if (totalPiece != PieceSizes::At(size).perSide)
+        return fail(engine::Format("{0} pieces a side at size {1}, whose board has {2}", totalPiece, size,
+                                   PieceSizes::At(size).perSide));
+    std::set<std::string_view> seen;
+    for (const std::string& name : tiledInPlace) {
+        if (!IsPieceOf(name, totalPiece)) return fail("\"" + name + "\" is no piece of its board");
+        if (!seen.insert(name).second) return fail("\"" + name + "\" is placed twice");
+    }
+    return true;
+}
 
 float LevelData::getPercent() const {
     // In floating point throughout: a damaged record's huge totalPiece must not overflow.

@@ -22,6 +22,12 @@ public:
     // Pieces in place over all pieces: 0 untouched, 1 complete.
     float getPercent() const;
 
+    // Whether the entry can be the progress of a board: a known piece-size index, the pieces a
+    // side of that size, and every placed name a piece of that board, once. A stored entry that
+    // does not is damaged (a board would drop its pieces or count it finished), with the reason in
+    // `why`.
+    bool MatchesItsBoard(std::string* why = nullptr) const;
+
     // Pieces a side at a piece-size index: the 1200-unit board over the piece edge (200, 150, 120,
     // 100, 80, 60 units give 6, 8, 10, 12, 15, 20). An index outside 0-5 is clamped, with an error.
     static std::int32_t PiecesPerSide(std::int32_t sizeIndex);

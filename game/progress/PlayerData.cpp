@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "game/catalog/JsonFields.h"
 #include "game/progress/PlayerDataStore.h"
 
@@ -71,6 +72,18 @@ std::optional<PlayerData> PlayerData::FromJson(std::string_view text, bool* whol
     bool all = JsonFields::Read(in, "coin", record.coin);
     all = JsonFields::Read(in, "hintCount", record.hintCount) && all;
     all = JsonFields::ReadRecords(in, "levelData", record.levelData) && all;
+    // An entry that cannot be its board's progress goes: that picture starts afresh, and the
+    // caller keeps the original record aside as for any part it could not read.
+    for (auto it = record.levelData.begin(); it != record.levelData.end();) {
+        std::string why;
+        if (it->MatchesItsBoard(&why)) {
+            ++it;
+            continue;
+        }
+        engine::Log::Warning("The progress of " + it->url + " does not fit its board (" + why + "); it starts afresh");
+        it = record.levelData.erase(it);
+        all = false;
+    }
     all = JsonFields::Read(in, "levelCompleted", record.levelCompleted) && all;
     all = JsonFields::Read(in, "CollectionUnlocked", record.CollectionUnlocked) && all;
     if (whole) *whole = all;

@@ -137,8 +137,8 @@ TEST_F(ProgressTest, StoredTextsAreReadOrKeptAsideAsTheyDeserve) {
         {"only coins", R"({"coin":250})", Outcome::Read, 250},
         {"whole number as float", R"({"coin":12.0})", Outcome::Read, 12},
         {"nulls", R"({"coin":5,"levelData":null,"levelCompleted":null})", Outcome::Read, 5},
-        {"unknown keys", R"({"coin":7,"extra":{"a":[1]},"levelData":[{"url":"u","size":2}]})", Outcome::Read,
-         7},
+        {"unknown keys", R"({"coin":7,"extra":{"a":[1]},"levelData":[{"url":"u","size":2,"totalPiece":10}]})",
+         Outcome::Read, 7},
         {"coins as text", R"({"coin":"lots","levelCompleted":["a",5,"b"]})", Outcome::ReadInPart, 100},
         {"coins out of range", R"({"coin":1e12,"hintCount":2.5})", Outcome::ReadInPart, 100},
         {"level not an object", R"({"coin":9,"levelData":[3,{"url":"v"}]})", Outcome::ReadInPart, 9},
@@ -185,17 +185,55 @@ TEST_F(ProgressTest, StoredTextsAreReadOrKeptAsideAsTheyDeserve) {
 
 TEST_F(ProgressTest, PartialEntriesTakeTheirDefaults) {
     PlayerPrefs::SetString("settingkia",
-                           R"({"levelData":[{"url":"u","size":2}],"CollectionUnlocked":["4"]})");
+                           R"({"levelData":[{"url":"u","size":2,"totalPiece":10}],"CollectionUnlocked":["4"]})");
     PlayerData& record = PlayerDataStore::Get();
     EXPECT_EQ(record.coin, 100);
     ASSERT_EQ(record.levelData.size(), 1u);
     const LevelData& level = record.levelData[0];
     EXPECT_EQ(level.url, "u");
     EXPECT_EQ(level.size, 2);
-    EXPECT_EQ(level.totalPiece, 0);
+    EXPECT_EQ(level.totalPiece, 10);
     EXPECT_TRUE(level.tiledInPlace.empty());
     EXPECT_EQ(level.imgData, ImageData());
     EXPECT_EQ(record.CollectionUnlocked, std::vector<std::string>{"4"});
+}
+
+TEST_F(ProgressTest, AnEntryThatDoesNotFitItsBoardIsKeptAsideAndItsPictureStartsAfreshOnce) {
+    const std::string good = R"({"url":"good","size":0,"totalPiece":6,"tiledInPlace":["TileGameObj_5_5"]})";
+    struct Case {
+        const char* name;
+        std::string entry;
+    } cases[] = {
+        {"no piece count", R"({"url":"bad","size":2})"},
+        {"a count of another size", R"({"url":"bad","size":2,"totalPiece":8})"},
+        {"an unknown size", R"({"url":"bad","size":9,"totalPiece":6})"},
+        {"a piece off the board", R"({"url":"bad","size":0,"totalPiece":6,"tiledInPlace":["TileGameObj_6_0"]})"},
+        {"a piece placed twice",
+         R"({"url":"bad","size":0,"totalPiece":6,"tiledInPlace":["TileGameObj_1_1","TileGameObj_1_1"]})"},
+        {"a name that is no piece", R"({"url":"bad","size":0,"totalPiece":6,"tiledInPlace":["TileGameObj_01_x"]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteAll();
+        PlayerDataStore::Unload();
+        const std::string stored = R"({"coin":40,"levelData":[)" + c.entry + "," + good + "]}";
+        PlayerPrefs::SetString("settingkia", stored);
+
+        storage_test::LogCapture log;
+        PlayerData& record = PlayerDataStore::Get();
+        EXPECT_EQ(record.coin, 40);
+        ASSERT_EQ(record.levelData.size(), 1u) << "only the entry that fits stays";
+        EXPECT_EQ(record.levelData[0].url, "good");
+        EXPECT_TRUE(log.Has(LogLevel::Warning, "does not fit its board")) << log.All();
+        const std::string aside = AsideKeyIn(log.All());
+        ASSERT_NE(aside, "");
+        EXPECT_EQ(PlayerPrefs::GetString(aside), stored);
+
+        PlayerDataStore::Unload();
+        storage_test::LogCapture again;
+        EXPECT_EQ(PlayerDataStore::Get().levelData.size(), 1u);
+        EXPECT_EQ(again.Count(LogLevel::Warning), 0) << "once: " << again.All();
+    }
 }
 
 TEST_F(ProgressTest, TwoUnreadableStartsInOneSecondKeepBothOriginals) {
@@ -471,7 +509,8 @@ Ack StateOf(PlayerData& record, const ImageData& picture) {
                 record.addCoint(1);
             } else {
                 LevelData& level = record.getCurLevel(picture);
-                record.placePiece(level, "TileGameObj_" + std::to_string(level.tiledInPlace.size()) + "_0");
+                const size_t n = level.tiledInPlace.size() % 400;  // the pieces of a 20 × 20 board
+                record.placePiece(level, "TileGameObj_" + std::to_string(n % 20) + "_" + std::to_string(n / 20));
             }
             pending.emplace_back(stepped, StateOf(record, picture));
         }
