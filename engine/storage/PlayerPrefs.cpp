@@ -9,6 +9,15 @@ namespace engine {
 
 namespace {
 std::mutex storeMutex;
+// What listeners of saveFailingChanged were last told; main thread only, as Save and Tick are.
+bool toldFailing = false;
+
+void Report(const PrefStore& store) {
+    const bool failing = store.isSaveFailing();
+    if (failing == toldFailing) return;
+    toldFailing = failing;
+    PlayerPrefs::saveFailingChanged.Invoke(failing);
+}
 // Never destroyed: a save from a static destructor could run after the log is gone. The app saves
 // or closes at quit instead.
 std::shared_ptr<PrefStore>& Current() {
@@ -19,6 +28,7 @@ std::shared_ptr<PrefStore>& Current() {
 
 bool PlayerPrefs::Open(const std::string& folder) {
     Close();
+    toldFailing = false;
     auto opened = std::make_shared<PrefStore>(folder);
     bool writable = !opened->isReadOnly();
     std::lock_guard lock(storeMutex);
@@ -82,7 +92,14 @@ void PlayerPrefs::DeleteAll() {
     store()->DeleteAll();
 }
 bool PlayerPrefs::Save() {
-    return store()->Save();
+    std::shared_ptr<PrefStore> s = store();
+    const bool saved = s->Save();
+    Report(*s);
+    return saved;
+}
+
+bool PlayerPrefs::IsReadOnly() {
+    return store()->isReadOnly();
 }
 
 void PlayerPrefs::Tick() {
@@ -92,7 +109,9 @@ void PlayerPrefs::Tick() {
         s = Current();
     }
     // A frame with no preferences in use should not open a store.
-    if (s) s->Tick();
+    if (!s) return;
+    s->Tick();
+    Report(*s);
 }
 
 }  // namespace engine

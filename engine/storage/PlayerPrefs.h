@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/storage/PrefStore.h"
 
 namespace engine {
@@ -33,6 +34,12 @@ class PlayerPrefs {
     static void DeleteAll();
     static bool Save();
     static void Tick();
+
+    // Raised by Save() and Tick() when saving starts failing (true) and when it works again
+    // (false), so the game can tell the player once rather than on every retry.
+    static inline Event<bool> saveFailingChanged;
+    // The open store cannot write: another running instance holds its folder.
+    static bool IsReadOnly();
 
     // The store behind the facade (opened on demand as above).
     static std::shared_ptr<PrefStore> store();

@@ -432,11 +432,18 @@ bool PrefStore::SaveLocked() {
                    FileSystem::LastError()));
         // Space retries out by the flush delay instead of trying every frame.
         dirtySince_ = Clock::now();
+        saveFailing_ = true;
         return false;
     }
     dirty_ = false;
     mainIsGood_ = true;
+    saveFailing_ = false;
     return true;
+}
+
+bool PrefStore::isSaveFailing() const {
+    std::lock_guard lock(mutex_);
+    return saveFailing_;
 }
 
 }  // namespace engine

@@ -74,6 +74,9 @@ class PrefStore {
     void SetFlushDelay(Clock::duration delay);
 
     bool isReadOnly() const { return readOnly_; }
+    // True from a save that could not write the file (a full disk, an I/O error, a folder made
+    // read-only) until one that could; the changes wait in memory meanwhile.
+    bool isSaveFailing() const;
     bool isDirty() const;
     PrefSource source() const { return source_; }
     const std::string& folder() const { return folder_; }
@@ -98,6 +101,7 @@ class PrefStore {
     bool dirty_ = false;
     // True when prefs.json on disk is a file this store loaded or wrote, so it may become the backup.
     bool mainIsGood_ = false;
+    bool saveFailing_ = false;
     PrefSource source_ = PrefSource::Empty;
     Clock::time_point dirtySince_{};
     Clock::duration flushDelay_ = std::chrono::milliseconds(500);

@@ -14,6 +14,7 @@
 #include "game/shell/BaseScene.h"
 #include "game/shell/MySceneManager.h"
 #include "game/utility/PlatformUtility.h"
+#include "game/shell/SaveNotice.h"
 #include "game/shell/SimpleAlertPopup.h"
 #include "game/shell/WaitingPopup.h"
 #include "game/shell/WellcomeScene.h"
@@ -26,6 +27,7 @@ void ApplicationApp::OnAppStart() {
     vantor::AudioUtility::GetMusic();
     vantor::AudioUtility::GetSound();
     cantLoadServer = !engine::Application::IsOnline();
+    gameObject()->AddComponent<SaveNotice>();
     if (firstScene)
         firstScene();
     else if (!skipIntro)
