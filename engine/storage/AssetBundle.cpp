@@ -1,11 +1,21 @@
 #include "engine/storage/AssetBundle.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/storage/AssetBundleCreateRequest.h"
+#include "engine/storage/FileSystem.h"
 
 namespace engine {
 
@@ -68,6 +78,11 @@ const char* BadPath(std::string_view path) {
     if (path.size() > AssetBundle::kMaxPathBytes) return "a path that is too long";
     if (path.find('\0') != std::string_view::npos) return "a path with a NUL character";
     return nullptr;
+}
+
+bool AnswersToName(std::string_view entryPath, std::string_view name) {
+    const std::string_view file = FileName(entryPath);
+    return EqualsIgnoreCase(file, name) || EqualsIgnoreCase(Stem(file), name);
 }
 
 bool Fail(std::string* error, std::string message) {
@@ -154,11 +169,25 @@ const AssetBundle::Entry* AssetBundle::Find(const std::string& path) const {
         if (EqualsIgnoreCase(e.first, path)) return &e;
     // By name alone, only when the asked path has no folder part.
     if (path.find('/') != std::string::npos) return nullptr;
-    for (const auto& e : entries_) {
-        const std::string_view name = FileName(e.first);
-        if (EqualsIgnoreCase(name, path) || EqualsIgnoreCase(Stem(name), path)) return &e;
-    }
+    for (const auto& e : entries_)
+        if (AnswersToName(e.first, path)) return &e;
     return nullptr;
+}
+
+std::vector<std::string> AssetBundle::GetAssetPaths(const std::string& path) const {
+    std::vector<std::string> found;
+    if (path.empty()) return found;
+    auto add = [&](const Entry& e) {
+        if (std::find(found.begin(), found.end(), e.first) == found.end()) found.push_back(e.first);
+    };
+    for (const auto& e : entries_)
+        if (e.first == path) add(e);
+    for (const auto& e : entries_)
+        if (EqualsIgnoreCase(e.first, path)) add(e);
+    if (path.find('/') == std::string::npos)
+        for (const auto& e : entries_)
+            if (AnswersToName(e.first, path)) add(e);
+    return found;
 }
 
 const std::vector<uint8_t>* AssetBundle::LoadBytes(const std::string& path) const {
@@ -175,6 +204,205 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     names.reserve(entries_.size());
     for (const auto& e : entries_) names.push_back(e.first);
     return names;
+}
+
+// ---- Bundles loaded from files ----------------------------------------------------------------
+
+namespace {
+
+struct LoadedBundles {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<AssetBundle>> bundles;
+};
+
+LoadedBundles& Loaded() {
+    static LoadedBundles loaded;
+    return loaded;
+}
+
+// The worker threads still reading. The process waits for them on its way out rather than pull
+// the file API and the main-thread queue from under a thread that is still using them.
+class Workers {
+public:
+    ~Workers() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return running_ == 0; });
+    }
+    void Begin() {
+        std::lock_guard lock(mutex_);
+        ++running_;
+    }
+    void End() {
+        std::lock_guard lock(mutex_);
+        if (--running_ == 0) idle_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    int running_ = 0;
+};
+
+Workers& RunningWorkers() {
+    static Workers workers;
+    return workers;
+}
+
+// The file's bytes, refusing before reading what is not a regular file or is too large to be a
+// bundle; nullopt with the reason in `error`.
+std::optional<std::vector<uint8_t>> ReadBundleFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = Format("Cannot load the asset bundle \"{0}\": there is no such file", path);
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = Format("Cannot load the asset bundle \"{0}\": it is not a file", path);
+        return std::nullopt;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > AssetBundle::kMaxFileBytes) {
+        error = Format("Cannot load the asset bundle \"{0}\": {1} bytes, more than a bundle may have", path,
+                       size);
+        return std::nullopt;
+    }
+    auto bytes = FileSystem::ReadBytes(path);
+    if (!bytes) {
+        error = Format("Cannot load the asset bundle \"{0}\": {1}", path, FileSystem::LastError());
+        return std::nullopt;
+    }
+    // The file may have grown between the check and the read.
+    if (bytes->size() > AssetBundle::kMaxFileBytes) {
+        error = Format("Cannot load the asset bundle \"{0}\": more bytes than a bundle may have", path);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The bundle in the file, named after it; null with the reason in `error`.
+std::shared_ptr<AssetBundle> ReadBundle(const std::string& path, std::string& error,
+                                        std::atomic<float>* progress = nullptr) {
+    auto bytes = ReadBundleFile(path, error);
+    if (!bytes) return nullptr;
+    if (progress) progress->store(0.5f, std::memory_order_relaxed);
+    std::string why;
+    auto bundle = AssetBundle::LoadFromMemory(*bytes, &why);
+    if (!bundle) {
+        error = Format("Cannot load the asset bundle \"{0}\": {1}", path, why);
+        return nullptr;
+    }
+    bundle->name = path;
+    return bundle;
+}
+
+}  // namespace
+
+void AssetBundle::AddLoaded(const std::shared_ptr<AssetBundle>& bundle) {
+    LoadedBundles& loaded = Loaded();
+    std::lock_guard lock(loaded.mutex);
+    loaded.bundles.push_back(bundle);
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, std::string* error) {
+    std::string why;
+    auto bundle = ReadBundle(path, why);
+    if (!bundle) {
+        if (error) *error = std::move(why);
+        return nullptr;
+    }
+    AddLoaded(bundle);
+    return bundle;
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
+    auto request = std::make_shared<AssetBundleCreateRequest>(path);
+    request->Start();
+    return request;
+}
+
+std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() {
+    LoadedBundles& loaded = Loaded();
+    std::lock_guard lock(loaded.mutex);
+    return loaded.bundles;
+}
+
+void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
+    for (const auto& bundle : GetAllLoadedAssetBundles()) bundle->Unload(unloadAllObjects);
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+    if (unloaded_) return;
+    unloaded_ = true;
+    std::vector<Entry>().swap(entries_);
+    if (unloadAllLoadedObjects) {
+        const auto held = std::count_if(handedOut_.begin(), handedOut_.end(),
+                                        [](const std::weak_ptr<const void>& w) { return !w.expired(); });
+        if (held > 0)
+            Log::Info(
+                Format("Asset bundle \"{0}\" unloaded; {1} of the assets taken from it are still in use "
+                       "and stay with their holders",
+                       name, held));
+    }
+    handedOut_.clear();
+    LoadedBundles& loaded = Loaded();
+    std::lock_guard lock(loaded.mutex);
+    std::erase_if(loaded.bundles, [this](const std::shared_ptr<AssetBundle>& b) { return b.get() == this; });
+}
+
+void AssetBundle::NoteHandedOut(const std::shared_ptr<const void>& asset) const {
+    // Forget the ones that are gone before the list doubles.
+    if (handedOut_.size() >= 64 && handedOut_.size() == handedOut_.capacity())
+        std::erase_if(handedOut_, [](const std::weak_ptr<const void>& w) { return w.expired(); });
+    handedOut_.push_back(asset);
+}
+
+// ---- The request ------------------------------------------------------------------------------
+
+Wait AssetBundleCreateRequest::Done() {
+    std::shared_ptr<AssetBundleCreateRequest> self = shared_from_this();
+    return WaitUntil([self] { return self->isDone(); });
+}
+
+void AssetBundleCreateRequest::Start() {
+    std::string error;
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) {
+        error = Format("Cannot load the asset bundle \"{0}\": there is no such file", path_);
+        Finish(nullptr, std::move(error));
+        return;
+    }
+    RunningWorkers().Begin();
+    try {
+        std::thread(Work, shared_from_this()).detach();
+    } catch (const std::system_error& e) {
+        RunningWorkers().End();
+        error = Format("Cannot load the asset bundle \"{0}\": no thread to read it ({1})", path_, e.what());
+        Finish(nullptr, std::move(error));
+    }
+}
+
+void AssetBundleCreateRequest::Work(std::shared_ptr<AssetBundleCreateRequest> request) {
+    std::string error;
+    std::shared_ptr<AssetBundle> bundle;
+    try {
+        bundle = ReadBundle(request->path_, error, &request->progress_);
+    } catch (const std::exception& e) {
+        bundle = nullptr;
+        error = Format("Cannot load the asset bundle \"{0}\": {1}", request->path_, e.what());
+    }
+    MainThread::Post([request, bundle = std::move(bundle), error = std::move(error)]() mutable {
+        request->Finish(std::move(bundle), std::move(error));
+    });
+    RunningWorkers().End();
+}
+
+void AssetBundleCreateRequest::Finish(std::shared_ptr<AssetBundle> bundle, std::string error) {
+    if (bundle) AssetBundle::AddLoaded(bundle);
+    bundle_ = std::move(bundle);
+    error_ = std::move(error);
+    progress_.store(1.f, std::memory_order_relaxed);
+    done_ = true;
 }
 
 }  // namespace engine

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "engine/core/MainThread.h"
 #include "engine/storage/AssetBundle.h"
+#include "engine/storage/AssetBundleCreateRequest.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/storage/TextAsset.h"
 #include "game/utility/Extensions.h"
 #include "tests/engine/StorageTestSupport.h"
@@ -131,6 +137,117 @@ TEST(AssetBundleTest, TheWriterRefusesWhatTheReaderWouldRefuse) {
     EXPECT_THROW(AssetBundle::Build({{"a.txt", {}}, {"A.TXT", {}}}), std::invalid_argument);
     EXPECT_THROW(AssetBundle::Build({{std::string(AssetBundle::kMaxPathBytes + 1, 'x'), {}}}),
                  std::invalid_argument);
+}
+
+TEST(AssetBundleTest, AssetPathsListEveryEntryThatAnswersBestFirst) {
+    auto bundle = AssetBundle::LoadFromMemory(AssetBundle::Build(
+        {{"icons/star.png", B("png")}, {"star.txt", B("text")}, {"Star", B("x")}, {"more/star", B("y")}}));
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->GetAssetPaths("STAR"),
+              (std::vector<std::string>{"Star", "icons/star.png", "star.txt", "more/star"}));
+    EXPECT_EQ(bundle->GetAssetPaths("icons/STAR.png"), (std::vector<std::string>{"icons/star.png"}));
+    EXPECT_TRUE(bundle->GetAssetPaths("other/star.png").empty());
+}
+
+// ---- Bundles loaded from files ----------------------------------------------------------------
+
+// The engine keeps file bundles loaded until they are unloaded, so every test unloads what it
+// loaded and waits for its worker threads' results.
+class AssetBundleFileTest : public ::testing::Test {
+protected:
+    storage_test::TempFolder folder;
+    void TearDown() override {
+        AssetBundle::UnloadAllAssetBundles(false);
+        engine::MainThread::Clear();
+    }
+    std::string Write(const std::string& name, const Bytes& bytes) {
+        const std::string path = folder / name;
+        EXPECT_TRUE(engine::FileSystem::WriteAtomic(path, bytes));
+        return path;
+    }
+    // Runs the main-thread queue until the request is done; bounded, so a lost result fails.
+    static bool DrainUntilDone(const engine::AssetBundleCreateRequest& request) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!request.isDone() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            engine::MainThread::Drain();
+        }
+        return request.isDone();
+    }
+};
+
+TEST_F(AssetBundleFileTest, AFileBundleStaysListedUntilUnloaded) {
+    const std::string path = Write("icons.data", AssetBundle::Build(kEntries));
+    std::string error;
+    auto bundle = AssetBundle::LoadFromFile(path, &error);
+    ASSERT_TRUE(bundle) << error;
+    EXPECT_EQ(bundle->name, path);
+    auto text = bundle->LoadAsset<engine::TextAsset>("levels");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(AssetBundle::GetAllLoadedAssetBundles(), (std::vector<std::shared_ptr<AssetBundle>>{bundle}));
+    {
+        storage_test::LogCapture log;
+        const engine::LogLevel shown = engine::Log::MinLevel();
+        engine::Log::SetMinLevel(engine::LogLevel::Info);
+        bundle->Unload(true);
+        engine::Log::SetMinLevel(shown);
+        // The text taken from it is still held here, and still whole.
+        EXPECT_TRUE(log.Has(engine::LogLevel::Info, "1 of the assets taken from it are still in use")) << log.All();
+    }
+    EXPECT_EQ(text->text, R"({"name": "forest", "pieces": 36})");
+    EXPECT_TRUE(bundle->isUnloaded());
+    EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+    EXPECT_FALSE(bundle->Contains("levels"));
+    EXPECT_TRUE(bundle->GetAllAssetNames().empty());
+    bundle->Unload(false);  // a second time changes nothing
+    // Read from memory, a bundle belongs to its holder and is not listed.
+    auto inMemory = AssetBundle::LoadFromMemory(AssetBundle::Build(kEntries));
+    EXPECT_TRUE(inMemory && AssetBundle::GetAllLoadedAssetBundles().empty());
+}
+
+TEST_F(AssetBundleFileTest, AnAsyncLoadCompletesOnlyOnTheMainThread) {
+    const std::string path = Write("icons.data", AssetBundle::Build(kEntries));
+    auto request = AssetBundle::LoadFromFileAsync(path);
+    ASSERT_TRUE(request);
+    // However far the worker has got, nothing shows before the main thread takes the result.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(request->isDone());
+    EXPECT_FALSE(request->assetBundle());
+    EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+    ASSERT_TRUE(DrainUntilDone(*request));
+    ASSERT_TRUE(request->assetBundle()) << request->error();
+    EXPECT_FLOAT_EQ(request->progress(), 1.f);
+    EXPECT_EQ(request->assetBundle()->name, path);
+    EXPECT_EQ(request->assetBundle()->GetAllAssetNames().size(), kEntries.size());
+    EXPECT_EQ(AssetBundle::GetAllLoadedAssetBundles(),
+              (std::vector<std::shared_ptr<AssetBundle>>{request->assetBundle()}));
+}
+
+TEST_F(AssetBundleFileTest, FilesThatAreNoBundlesAreRefusedWithAReason) {
+    const Bytes good = AssetBundle::Build(kEntries);
+    ASSERT_TRUE(engine::FileSystem::CreateFolders(folder / "a folder.data"));
+    const struct {
+        const char* what;
+        std::string path;
+        const char* error;
+    } cases[] = {
+        {"missing", folder / "missing.data", "no such file"},
+        {"a folder", folder / "a folder.data", "not a file"},
+        {"cut", Write("cut.data", Bytes(good.begin(), good.end() - 3)), "Invalid asset bundle: entry 2"},
+        {"not a bundle", Write("noise.data", B("\x89PNG not a bundle at all")), "wrong signature"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(AssetBundle::LoadFromFile(c.path, &error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        auto request = AssetBundle::LoadFromFileAsync(c.path);
+        ASSERT_TRUE(DrainUntilDone(*request));
+        EXPECT_FALSE(request->assetBundle());
+        EXPECT_NE(request->error().find(c.error), std::string::npos) << request->error();
+    }
+    EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
 }
 
 // ---- The game's helpers -----------------------------------------------------------------------
