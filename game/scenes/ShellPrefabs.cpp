@@ -8,7 +8,6 @@
 #include "engine/core/Prefab.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -21,7 +20,9 @@
 #include "game/scenes/skin/Palette.h"
 #include "game/scenes/skin/Skin.h"
 #include "game/scenes/skin/TypeScale.h"
+#include "game/shell/AutomaticRotation.h"
 #include "game/shell/FadeEffect.h"
+#include "game/shell/HandleKeyCode.h"
 #include "game/shell/NotificationMove.h"
 #include "game/shell/SimpleAlertPopup.h"
 #include "game/shell/WaitingPopup.h"
@@ -123,6 +124,8 @@ GameObject* BuildAlert(Transform* parent) {
     ui::Button* ok = LabelledButton("OK", row, "OK", Palette::primary, "Button_OK");
     ui::Button* confirm = LabelledButton("Confirm", row, "Confirm", Palette::success, "Button_Confirm");
     confirm->gameObject()->SetActive(false);
+    // On a keyboard, Return answers yes: whichever of the two is shown.
+    for (ui::Button* yes : {ok, confirm}) yes->gameObject()->AddComponent<HandleKeyCode>()->bunTarget = yes;
 
     // Last, so the scene finds its finished canvas when it wakes.
     auto* popup = root->AddComponent<SimpleAlertPopup>();
@@ -155,10 +158,7 @@ GameObject* BuildWaiting(Transform* parent) {
     spinner->raycastTarget = false;
     ui::RectOf(spinner)->Stretch(50, 50, 50, 50);
     // Turns on real time: a wait often comes with the game's clock stopped.
-    engine::tween::DOLocalRotate(spinner->transform(), -360.f, 1.2f)
-        ->SetEase(engine::tween::Ease::Linear)
-        ->SetLoops(-1)
-        ->SetUpdate(true);
+    spinner->gameObject()->AddComponent<AutomaticRotation>()->unscaledTime = true;
 
     auto* popup = root->AddComponent<WaitingPopup>();
     // The screen under the wait stays as it is.

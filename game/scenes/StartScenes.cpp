@@ -10,6 +10,7 @@
 #include "engine/ui/UIObject.h"
 #include "game/resources/AmbientSound.h"
 #include "game/scenes/ShellPrefabs.h"
+#include "game/scenes/SpriteListPrefabs.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/skin/Icons.h"
 #include "game/scenes/skin/Palette.h"
@@ -20,6 +21,7 @@
 #include "game/shell/ApplicationApp.h"
 #include "game/shell/BackgroundController.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/MyInputModule.h"
 #include "game/shell/WellcomeScene.h"
 
 using engine::GameObject;
@@ -87,7 +89,7 @@ void BuildJigsaw(engine::World&) {
     if (ApplicationApp::Instance) return;
     if (!ui::EventSystem::current()) {
         GameObject* es = GameObject::Create("EventSystem");
-        es->AddComponent<ui::EventSystem>();
+        es->AddComponent<MyInputModule>();
         engine::DontDestroyOnLoad(es);
     }
     // Advertising and remote configuration run beside the flow from its first frame.
@@ -103,6 +105,7 @@ void BuildJigsaw(engine::World&) {
 
 void StartScenes::Register() {
     ShellPrefabs::Register();
+    SpriteListPrefabs::Register();
     engine::Prefab::Register(AppStartScene::kPath, BuildAppStart);
     engine::Prefab::Register(WellcomeScene::kPath, BuildWellcome);
     engine::Prefab::Register("Scenes/SceneBackground", BuildSceneBackground);

@@ -22,6 +22,7 @@
 #include "game/shell/BackgroundController.h"
 #include "game/shell/EscapeInputManager.h"
 #include "game/shell/MySceneManager.h"
+#include "game/shell/MyInputModule.h"
 #include "game/shell/NavigationEffect.h"
 #include "game/shell/SimpleAlertPopup.h"
 #include "game/shell/WaitingPopup.h"
@@ -305,6 +306,39 @@ INSTANTIATE_TEST_SUITE_P(Presses, AlertAnswerTest,
                                            AnswerRow{"OkWithoutCancel", false, 0, {true}},
                                            AnswerRow{"CloseGivesNoAnswer", true, 2, {}}),
                          [](const auto& info) { return std::string(info.param.title); });
+
+TEST_F(PopupsTest, ReturnAnswersOnlyTheTopDialogAndOnlyOnceItIsOpen) {
+    // The game's event system, which lays new popups out before anything hit-tests them.
+    GameObject::Create("EventSystem")->AddComponent<MyInputModule>();
+    std::vector<std::string> answers;
+    auto pressReturn = [this] {
+        engine::InputSimulator::KeyPress(KeyCode::Return);
+        Step(2);
+    };
+    SimpleAlertPopup* question = SimpleAlertPopup::ShowAlertPopup(
+        "Quit?", "Really?", [&](bool ok) { answers.push_back(ok ? "quit" : "stay"); }, true);
+    Ref<SimpleAlertPopup> questionRef = question;
+    pressReturn();
+    EXPECT_TRUE(answers.empty()) << "not while it opens";
+    ASSERT_TRUE(Opened(question));
+
+    SimpleAlertPopup* alert = SimpleAlertPopup::ShowAlertPopup(
+        "Oops", "Try again.", [&](bool ok) { answers.push_back(ok ? "ok" : "cancel"); }, false);
+    Ref<SimpleAlertPopup> alertRef = alert;
+    ASSERT_TRUE(Opened(alert));
+    pressReturn();
+    ASSERT_TRUE(StepUntil([&] { return !alertRef; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{"ok"}));
+    ASSERT_TRUE(questionRef);
+    // Shown again as the alert went: a key while that animates is not taken (it would close the
+    // question before it is shown), one once it is shown answers it.
+    ASSERT_EQ(question->state, SceneState::Showing);
+    pressReturn();
+    ASSERT_TRUE(StepUntil([&] { return question->state == SceneState::Showed; }));
+    pressReturn();
+    ASSERT_TRUE(StepUntil([&] { return !questionRef; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{"ok", "quit"}));
+}
 
 TEST_F(PopupsTest, AnEmptyTitleKeepsTheAssetsTitle) {
     GameObject* copy =

@@ -28,6 +28,7 @@
 #include "game/scenes/skin/Palette.h"
 #include "game/scenes/skin/Skin.h"
 #include "game/scenes/skin/TypeScale.h"
+#include "game/shell/ButtonLightMask.h"
 
 namespace DailyPrefabs {
 
@@ -329,6 +330,9 @@ DailyReward* BuildDailyReward(Transform* parent, SelectImageScene* scene) {
             Localized(label, key);
         }
     CornerBadge(triple->transform(), Icons::video, Palette::danger);
+    // A light crosses the plain claim now and then, inside its shape and under its label.
+    if (auto* face = dynamic_cast<ui::Image*>(claim->targetGraphic.Get()))
+        face->gameObject()->AddComponent<ButtonLightMask>();
 
     // The coins fly in a layer beside the popup, which closes as they take off.
     GameObject* coins = ui::CreateUI("DailyRewardCoins", parent);

@@ -29,6 +29,8 @@
 #include "game/scenes/skin/Palette.h"
 #include "game/scenes/skin/Skin.h"
 #include "game/scenes/skin/TypeScale.h"
+#include "game/shell/Breathe.h"
+#include "game/shell/FixedButton.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -242,6 +244,11 @@ void BuildPreview(SelectImageScene* scene, Transform* pages) {
     ui::RectOf(overlay)->Stretch(20, 20, 20, 20);
     overlay->raycastTarget = false;
     scene->grid = overlay;
+    // Holding the picture shows it without the cut lines.
+    auto* peek = frameArt->gameObject()->AddComponent<FixedButton>();
+    peek->onPressedChanged.AddListener(peek, [gridRef = engine::Ref<ui::Image>(overlay)](bool held) {
+        if (ui::Image* g = gridRef.Get()) g->SetEnabled(!held);
+    });
     for (const PieceSize& s : PieceSizes::kTable) scene->lstSprGrid.push_back(GridOverlay(s.perSide));
 
     GameObject* badge = ui::CreateUI("Progress", frame);
@@ -310,7 +317,9 @@ void BuildPreview(SelectImageScene* scene, Transform* pages) {
     cost->horizontalOverflow = ui::Text::HorizontalWrapMode::Overflow;
     scene->txtCost = cost;
     ui::Button* play = UiKit::TextButton("Play", root->transform(), "Button_Play", Palette::accent, true);
-    Anchored(play->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {560, 170}, {160, -1250});
+    // Pivoted at its centre, so it breathes in place.
+    Anchored(play->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {560, 170}, {160, -1250 - 85});
+    play->gameObject()->AddComponent<Breathe>();
     if (ui::Text* t = play->gameObject()->GetComponentInChildren<ui::Text>(true)) Localized(t, "Button_Play");
     scene->btnPlay = play;
     root->SetActive(false);

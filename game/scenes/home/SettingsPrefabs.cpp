@@ -41,6 +41,8 @@
 #include "game/scenes/skin/Palette.h"
 #include "game/scenes/skin/Skin.h"
 #include "game/scenes/skin/TypeScale.h"
+#include "game/shell/MoveCircle.h"
+#include "game/shell/SpriteController.h"
 
 namespace ui = engine::ui;
 using engine::Color;
@@ -359,7 +361,10 @@ ui::Text* StatCard(Transform* row, const std::string& name, float x, const char*
     Anchor(ui::RectOf(card), {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {316, 330});
     UiKit::Panel("Art", card->transform(), "card", Palette::surface)->raycastTarget = false;
     if (coinSprite) {
-        ui::Image* coin = UiKit::Image("Coin", card->transform(), Skin::Instance().coin());
+        // The inventory's coin, the one every count of coins shows.
+        vantor::SpriteManager* inventory = vantor::SpriteController::Get().InventorySprite();
+        ui::Image* coin = UiKit::Image("Coin", card->transform(),
+                                       inventory ? inventory->GetSprite("coin") : Skin::Instance().coin());
         coin->raycastTarget = false;
         Anchor(ui::RectOf(coin), {0.5f, 1}, {0.5f, 0.5f}, {0, -66}, {84, 84});
     } else {
@@ -812,10 +817,17 @@ TutorialPopup* BuildTutorialPopup(Transform* parent, SelectImageScene* scene) {
     TopBand(ui::RectOf(excellent), 110, 200, 40);
     Words("Text", excellent->transform(), "Tutorial_Excellent", TypeScale::display, Palette::textLight);
     for (int dir : {-1, 1}) {
-        ui::Text* star = UiKit::Icon(dir < 0 ? "StarLeft" : "StarRight", excellent->transform(), Icons::star,
-                                     TypeScale::iconLarge, Palette::coin);
-        Anchor(ui::RectOf(star), {0.5f, 0.5f}, {0.5f, 0.5f}, {static_cast<float>(dir) * 420.f, 6},
+        // Each star circles a little round its place, the two turning opposite ways.
+        GameObject* place = ui::CreateUI(dir < 0 ? "StarLeft" : "StarRight", excellent->transform());
+        Anchor(ui::RectOf(place), {0.5f, 0.5f}, {0.5f, 0.5f}, {static_cast<float>(dir) * 420.f, 6},
                {110, 110});
+        ui::Text* star =
+            UiKit::Icon("Star", place->transform(), Icons::star, TypeScale::iconLarge, Palette::coin);
+        Anchor(ui::RectOf(star), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
+        auto* orbit = star->gameObject()->AddComponent<MoveCircle>();
+        orbit->dicrection = static_cast<float>(dir);
+        orbit->wid = 10;
+        orbit->hei = 10;
     }
     auto* cheer = excellent->AddComponent<TutorialAnim>();
     cheer->motion = TutorialAnim::Motion::Pulse;
