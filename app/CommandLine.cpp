@@ -130,6 +130,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(out.dataDir) || out.dataDir.empty()) return "--data-dir needs a folder";
         } else if (a == "--scene") {
             if (!value(out.scene) || out.scene.empty()) return "--scene needs a scene name";
+        } else if (a == "--picture") {
+            if (!value(out.picture) || out.picture.empty()) return "--picture needs a picture name (e.g. harbour)";
         } else if (a == "--screenshot") {
             if (!value(out.screenshot) || out.screenshot.empty()) return "--screenshot needs a file name";
         } else if (a == "--size") {
@@ -160,6 +162,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.multiselect = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--games") {
+            if (!value(v) || !ParseInt(v, out.games) || out.games < 1 || out.games > 100000)
+                return "--games needs a number of games (1 or more)";
+            out.gamesGiven = true;
         } else if (a == "--press") {
             size_t at = std::string::npos;
             KeyPress press{};
@@ -177,9 +183,13 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             return "unknown argument: " + a;
         }
     }
-    if (out.play.empty() && (out.piecesGiven || out.rotate || out.multiselect || out.autoplay))
-        return "--pieces, --rotate, --multiselect and --autoplay go with --play";
+    if (out.play.empty() && (out.rotate || out.multiselect)) return "--rotate and --multiselect go with --play";
+    if (out.play.empty() && out.piecesGiven && !out.autoplay) return "--pieces goes with --play or --autoplay";
+    if (out.gamesGiven && (!out.autoplay || !out.play.empty()))
+        return "--games goes with --autoplay (without --play)";
+    if (out.autoplay && out.play.empty() && !out.scene.empty()) return "--autoplay plays the game's own flow, not --scene";
     if (!out.play.empty() && !out.scene.empty()) return "--play and --scene cannot go together";
+    if (!out.picture.empty() && out.scene != kClassicScene) return "--picture goes with --scene classic";
     return std::nullopt;
 }
 
@@ -195,7 +205,9 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --fullscreen       start full screen (F11 toggles)\n"
            "  --windowed         start in a window (the default)\n"
            "  --no-sound         play no sound\n"
-           "  --scene NAME       start on the engine scene NAME (engine-demo, ui-gallery)\n"
+           "  --scene NAME       start on the engine scene NAME (engine-demo, ui-gallery, classic-curves),\n"
+           "                     or on the classic cut mode (classic)\n"
+           "  --picture NAME     with --scene classic: the picture to cut (a name under Images/Jigsaw)\n"
            "  --skip-intro       start on the picture selection, without the logo\n"
            "  --press KEY@FRAME  press a key at a frame (repeatable; e.g. escape@300 for the exit question)\n"
            "  --lang en|vi       the language of the game's texts (kept for later runs)\n"
@@ -203,7 +215,10 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --pieces N         with --play: 36, 64, 100, 144, 225 or 400 pieces (default 36)\n"
            "  --rotate           with --play: pieces start turned and turn when tapped\n"
            "  --multiselect      with --play: the tray can expand to drop several pieces\n"
-           "  --autoplay         with --play: the pieces place themselves\n"
+           "  --autoplay         play by itself: with --play the pieces place themselves; alone, the\n"
+           "                     whole game as a player would (tutorial, home, a picture, a game, back)\n"
+           "  --games N          with --autoplay alone: play N games, then quit (default 1)\n"
+           "                     (--pieces then fixes the piece count; otherwise each game draws one)\n"
            "  --user-dir DIR     keep progress and settings in DIR\n"
            "  --data-dir DIR     read the packaged assets from DIR\n"
            "  --log-level LEVEL  debug, info, warning, error or none (default info)\n"

@@ -16,6 +16,8 @@ struct CommandLine {
     std::string userDir;
     std::string dataDir;
     std::string scene;
+    // With --scene classic: the picture of the classic cut mode (a name under Images/Jigsaw).
+    std::string picture;
     std::string screenshot;   // written after the last frame
     int width = 540, height = 960;
     bool sizeGiven = false;
@@ -29,6 +31,9 @@ struct CommandLine {
     bool rotate = false;
     bool multiselect = false;
     bool autoplay = false;
+    // Games the whole-flow autoplay plays before quitting.
+    int games = 1;
+    bool gamesGiven = false;
     // The game's own flow: straight to the picture selection, and the language of its texts.
     bool skipIntro = false;
     // Keys pressed by the run itself at given frames (screenshots of a popup, scripted demos).
@@ -54,6 +59,9 @@ struct CommandLine {
         int playedCount = -1;               // sets the completed-pictures count the ads follow
     } services;
 
+
+    // The scene name that opens the classic cut mode.
+    static constexpr const char* kClassicScene = "classic";
 
     // Fills `out` from argv; on a bad or unknown argument returns the message to show with the usage.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);

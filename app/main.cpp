@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,7 +27,11 @@
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/progress/PlayerDataStore.h"
+#include "game/classic/ClassicPictures.h"
+#include "game/classic/ClassicScene.h"
+#include "game/scenes/FlowAutoplay.h"
 #include "game/scenes/PlayScene.h"
+#include "game/scenes/classic/ClassicSceneBuilder.h"
 #include "game/scenes/home/HomeScene.h"
 #include "game/resources/LanguageManage.h"
 #include "game/scenes/StartScenes.h"
@@ -147,9 +152,22 @@ int Run(const CommandLine& cli) {
     RegisterUiGalleryScene();
     PlayScene::Register();
     HomeScene::Register();
+    ClassicSceneBuilder::Register();
     StartScenes::Register();
     ApplicationApp::skipIntro = cli.skipIntro;
     std::string scene = cli.scene.empty() ? StartScenes::kFirstScene : cli.scene;
+    static_assert(std::string_view(CommandLine::kClassicScene) == ClassicSceneBuilder::kSceneName);
+    if (cli.scene == CommandLine::kClassicScene) {
+        if (!cli.picture.empty() && !ClassicPictures::Has(cli.picture)) {
+            std::fprintf(stderr, "jigsaw: no classic picture named '%s' (see %s/%s)\n", cli.picture.c_str(),
+                         Paths::dataPath().c_str(), ClassicPictures::kFolder);
+            return 2;
+        }
+        // The game's own flow, opening the classic mode instead of the logo: its way back leads
+        // to the home screen.
+        ApplicationApp::firstScene = [picture = cli.picture] { ClassicScene::Open(picture); };
+        scene = StartScenes::kFirstScene;
+    }
     // Set when the board asked for cannot be opened: the run then ends at once and says so.
     bool failed = false;
     if (!cli.play.empty()) {
@@ -171,7 +189,9 @@ int Run(const CommandLine& cli) {
             vantor::PlatformUtility::QuitApplication();
         };
     }
-    int frames = cli.frames >= 0 ? cli.frames : (cli.headless ? 600 : -1);
+    const bool flowAutoplay = cli.autoplay && cli.play.empty();
+    // The whole-flow autoplay ends the run itself once its games are played.
+    int frames = cli.frames >= 0 ? cli.frames : (cli.headless && !flowAutoplay ? 600 : -1);
     {
         // Headless frames are simulated at 60 a second as fast as the machine goes.
         std::unique_ptr<Clock> clock;
@@ -187,6 +207,15 @@ int Run(const CommandLine& cli) {
         world.endOfFrameServices.push_back([] { PlayerDataStore::Tick(); });
         world.endOfFrameServices.push_back([] { PlayerPrefs::Tick(); });
         if (!world.LoadScene(scene)) return 1;
+        double engineMsTotal = 0;
+        if (flowAutoplay) {
+            GameObject* player = GameObject::Create("FlowAutoplay");
+            DontDestroyOnLoad(player);
+            auto* autoplay = player->AddComponent<FlowAutoplay>();
+            autoplay->games = cli.games;
+            if (cli.piecesGiven) autoplay->sizeIndex = PlayScene::SizeIndexOfPieces(cli.pieces);
+            FlowAutoplay::engineMilliseconds = [&engineMsTotal] { return engineMsTotal; };
+        }
 
         using steady = std::chrono::steady_clock;
         const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
@@ -203,6 +232,8 @@ int Run(const CommandLine& cli) {
             for (const CommandLine::KeyPress& press : cli.presses)
                 if (press.frame == i) InputSimulator::KeyPress(press.key);
             world.Step();
+            engineMsTotal += std::chrono::duration<double, std::milli>(steady::now() - frameStart).count() -
+                             pipeline.lastStats().rasterMs;
             // The first frames build the scene and fill caches; the steady state is what counts.
             if (i >= 10) {
                 stepMs += std::chrono::duration<double, std::milli>(steady::now() - frameStart).count();
@@ -227,6 +258,7 @@ int Run(const CommandLine& cli) {
         }
         world.ApplicationQuit();
         vantor::PlatformUtility::SetQuitHandler(nullptr);
+        FlowAutoplay::engineMilliseconds = nullptr;
     }  // the world's teardown gives every object its OnDisable and OnDestroy
     OnlineServices::Uninstall();
     // The game's flow saved the record on its way out; a board opened straight with --play has no
@@ -238,6 +270,10 @@ int Run(const CommandLine& cli) {
     if (failed) {
         std::fprintf(stderr, "jigsaw: cannot play '%s' (the log says why)\n", cli.play.c_str());
         return 3;
+    }
+    if (FlowAutoplay::failed) {
+        std::fprintf(stderr, "jigsaw: the autoplay got stuck (the log says where)\n");
+        return 4;
     }
     return 0;
 }

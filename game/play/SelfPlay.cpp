@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Wait.h"
+#include "engine/input/BoxCollider2D.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIObject.h"
@@ -98,7 +99,7 @@ void SelfPlay::Up(Vector2 p) {
         engine::InputSimulator::Release(p);
 }
 
-engine::Routine SelfPlay::Drag(Vector2 from, Vector2 to, int frames) {
+engine::Routine SelfPlay::Drag(Vector2 from, Vector2 to, int frames, int holdFrames) {
     Down(from);
     co_await engine::NextFrame();
     co_await engine::NextFrame();
@@ -107,8 +108,37 @@ engine::Routine SelfPlay::Drag(Vector2 from, Vector2 to, int frames) {
         Move(Vector2::Lerp(from, to, t));
         co_await engine::NextFrame();
     }
+    // A piece on the board follows the finger at its own pace: wait for it before letting go.
+    for (int i = 0; i < holdFrames; ++i) {
+        Move(to);
+        co_await engine::NextFrame();
+    }
     Up(to);
     co_await engine::NextFrame();
+}
+
+engine::Routine SelfPlay::PlaceLoosePieces() {
+    GameplayController* s = scene.Get();
+    JigsawGame* game = s ? s->jigsaw.Get() : nullptr;
+    if (!game) co_return;
+    std::vector<engine::Ref<TileMovement>> loose;
+    for (TileMovement* tm : game->gameObject()->GetComponentsInChildren<TileMovement>())
+        if (tm->isOutDest && !tm->isInplace && tm->gameObject()->activeInHierarchy()) loose.emplace_back(tm);
+    for (const engine::Ref<TileMovement>& ref : loose) {
+        TileMovement* tm = ref.Get();
+        engine::Camera* cam = engine::Camera::main();
+        engine::BoxCollider2D* box = tm ? tm->collider.Get() : nullptr;
+        if (!tm || tm->isInplace || !cam || !box) continue;
+        // Held by the middle of its box; the piece keeps that grip while it follows the finger.
+        const Vector2 grip = box->bounds().center();
+        const Vector3 gripScreen = cam->WorldToScreenPoint({grip.x, grip.y, 0});
+        const Vector3 grab = tm->transform()->position() - Vector3{grip.x, grip.y, tm->transform()->position().z};
+        const Vector3 place = cam->WorldToScreenPoint(tm->GetCorrectPosition() - Vector3{grab.x, grab.y, 0});
+        const float lift = TileMovement::kLiftPixels * static_cast<float>(engine::Screen::height) / 1920.f;
+        engine::Log::Info("self-play: picking up " + tm->gameObject()->name + " from the board");
+        co_await Drag({gripScreen.x, gripScreen.y}, {place.x, place.y - lift}, dragFrames, 20);
+        co_await Frames(pauseFrames);
+    }
 }
 
 engine::Routine SelfPlay::Run() {
@@ -149,6 +179,7 @@ engine::Routine SelfPlay::Run() {
             engine::Log::Warning("self-play: " + tm->gameObject()->name + " did not reach its place");
         co_await Frames(pauseFrames);
     }
+    if (Playing(scene.Get()) && maxPieces < 0) co_await PlaceLoosePieces();
     finished_ = true;
     // The end of the game may bring an interstitial: close it as a player would, once it lets.
     for (int frame = 0; frame < kAdPatienceFrames && scene; frame += 15) {

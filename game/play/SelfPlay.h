@@ -34,7 +34,10 @@ public:
 
 private:
     engine::Routine Run();
-    engine::Routine Drag(engine::Vector2 from, engine::Vector2 to, int frames);
+    engine::Routine Drag(engine::Vector2 from, engine::Vector2 to, int frames, int holdFrames = 0);
+    // Picks up every piece lying loose on the board (a drop that missed its place) and sets it
+    // down on its place, as a player would.
+    engine::Routine PlaceLoosePieces();
     engine::Routine Frames(int count);
     void Down(engine::Vector2 p);
     void Move(engine::Vector2 p);

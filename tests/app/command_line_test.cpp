@@ -40,7 +40,41 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{{"--remote-config-throttle", "nan"}, "--remote-config-throttle"},
                       Case{{"--press", "escape@30", "--press", "h@90"}, nullptr},
                       Case{{"--press", "esc@30"}, "--press"}, Case{{"--press", "escape"}, "--press"},
-                      Case{{"--lang", "fr"}, "--lang"}, Case{{"--no-such-flag"}, "unknown argument"}));
+                      Case{{"--lang", "fr"}, "--lang"}, Case{{"--no-such-flag"}, "unknown argument"},
+                      Case{{"--autoplay"}, nullptr}, Case{{"--autoplay", "--games", "3"}, nullptr},
+                      Case{{"--play", "1_1", "--autoplay"}, nullptr},
+                      Case{{"--games", "3"}, "--games goes with --autoplay"},
+                      Case{{"--play", "1_1", "--autoplay", "--games", "2"}, "--games goes with --autoplay"},
+                      Case{{"--autoplay", "--games", "0"}, "--games needs"},
+                      Case{{"--autoplay", "--scene", "ui-gallery"}, "not --scene"},
+                      Case{{"--autoplay", "--pieces", "64"}, nullptr},
+                      Case{{"--pieces", "64"}, "goes with --play or --autoplay"},
+                      Case{{"--rotate"}, "go with --play"}));
+
+// The classic cut mode's picture goes with its scene only.
+class ClassicFlags : public ServiceFlags {};
+
+TEST_P(ClassicFlags, NameAPictureOnlyForTheClassicScene) {
+    const Case& c = GetParam();
+    CommandLine cli;
+    auto error = CommandLine::Parse(c.args, cli);
+    if (c.error) {
+        ASSERT_TRUE(error.has_value());
+        EXPECT_NE(error->find(c.error), std::string::npos) << *error;
+        return;
+    }
+    ASSERT_FALSE(error.has_value()) << *error;
+    EXPECT_EQ(cli.scene, CommandLine::kClassicScene);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ClassicFlags,
+    ::testing::Values(Case{{"--scene", "classic"}, nullptr}, Case{{"--scene", "classic", "--picture", "harbour"}, nullptr},
+                      Case{{"--picture", "harbour", "--scene", "classic"}, nullptr},
+                      Case{{"--picture", "harbour"}, "--picture goes with --scene classic"},
+                      Case{{"--scene", "ui-gallery", "--picture", "harbour"}, "--picture goes with --scene classic"},
+                      Case{{"--play", "1_1", "--picture", "harbour"}, "--picture goes with --scene classic"},
+                      Case{{"--scene", "classic", "--picture"}, "--picture needs"}));
 
 TEST(ServiceFlagValues, ReachTheirFields) {
     CommandLine cli;
@@ -52,6 +86,10 @@ TEST(ServiceFlagValues, ReachTheirFields) {
     EXPECT_EQ(cli.services.remoteConfig, "http://127.0.0.1:1/r.json");
     EXPECT_TRUE(cli.services.offline);
     EXPECT_FALSE(cli.services.adsFill.has_value());
+
+    CommandLine classic;
+    ASSERT_FALSE(CommandLine::Parse({"--scene", "classic", "--picture", "mosaic"}, classic));
+    EXPECT_EQ(classic.picture, "mosaic");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // Packaged pictures go to DIR/Sprites, remote ones to DIR/content (what the content loader serves),
 // the catalog to DIR/Data/config.json. Every picture but the banners also gets a small copy for the
 // picture tiles: DIR/Thumbs/<name>.jpg for a packaged one, DIR/content/<name>_thumb.jpg for a
-// remote one.
+// remote one. The classic cut mode's pictures go to DIR/Images/Jigsaw.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "CatalogPlan.h"
+#include "ClassicPlan.h"
 #include "ContactSheet.h"
 #include "Detail.h"
 #include "Painters.h"
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
         if (options->only.empty() || options->only.contains(p.fileName)) work.push_back(p);
 
     std::error_code error;
-    for (const char* folder : {"Sprites", "content", "Data", "Thumbs"})
+    for (const char* folder : {"Sprites", "content", "Data", "Thumbs", "Images/Jigsaw"})
         fs::create_directories(options->out / folder, error);
     if (options->only.empty()) {
         std::map<std::string, std::set<std::string>> keep;  // by folder
@@ -177,6 +178,9 @@ int main(int argc, char** argv) {
         for (const char* folder : {"Sprites", "content", "Thumbs"})
             RemoveStale(options->out / folder, keep[folder]);
     }
+    std::vector<pictures::ClassicPicture> classic;
+    for (const pictures::ClassicPicture& p : pictures::ClassicPictures())
+        if (options->only.empty() || options->only.contains(p.name)) classic.push_back(p);
 
     std::optional<pictures::ContactSheet> sheet;
     if (!options->sheet.empty()) sheet.emplace(static_cast<int>(work.size()), kSheetThumb, kSheetColumns);
@@ -209,17 +213,37 @@ int main(int argc, char** argv) {
             if (sheet) sheet->Place(static_cast<int>(i), canvas, p.fileName);
         }
     };
+    std::vector<char> classicOk(classic.size(), 0);  // not vector<bool>: the workers write side by side
+    std::atomic<size_t> nextClassic{0};
+    auto classicWorker = [&] {
+        for (size_t i = nextClassic++; i < classic.size(); i = nextClassic++) {
+            const pictures::ClassicPicture& p = classic[i];
+            pictures::Canvas canvas = pictures::PaintPicture(p.theme, p.seed, p.variant, p.width, p.height);
+            std::vector<uint8_t> jpeg = engine::sdl::EncodeJPEG(p.width, p.height, canvas.ToRgba8(),
+                                                                pictures::CatalogPlan::kJpegQuality);
+            classicOk[i] = !jpeg.empty() && WriteFile(options->out / p.RelativePath(), jpeg);
+        }
+    };
     int threads = options->threads > 0
                       ? options->threads
                       : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
     for (std::thread& t : pool) t.join();
+    pool.clear();
+    for (int t = 0; t < threads; ++t) pool.emplace_back(classicWorker);
+    for (std::thread& t : pool) t.join();
 
     std::string json = plan.ToJson();
     bool ok =
         WriteFile(options->out / "Data" / "config.json", std::vector<uint8_t>(json.begin(), json.end()));
     if (!ok) std::fprintf(stderr, "pictures: cannot write %s\n", (options->out / "Data/config.json").c_str());
+
+    for (size_t i = 0; i < classic.size(); ++i)
+        if (!classicOk[i]) {
+            std::fprintf(stderr, "pictures: cannot write %s\n", classic[i].RelativePath().c_str());
+            ok = false;
+        }
 
     size_t bytes = 0;
     size_t flattest = 0;

@@ -17,6 +17,7 @@
 #include "game/home/TutorialPopup.h"
 #include "game/home/UnlockCollection.h"
 #include "game/home/WalletView.h"
+#include "game/scenes/home/ClassicEntry.h"
 #include "game/scenes/home/CollectionPrefabs.h"
 #include "game/scenes/home/DailyPrefabs.h"
 #include "game/scenes/home/SettingsPrefabs.h"
@@ -73,6 +74,7 @@ void Build(SelectImageScene* scene, Transform* pages, Transform* canvas, Transfo
     // The panels that slide over the library.
     scene->selectCategorie = CollectionPrefabs::BuildCategoryPanel(Page("CategoryPanel", pages), scene);
     scene->mysteryImage = CollectionPrefabs::BuildMysteryPanel(Page("MysteryPanel", pages), scene);
+    ClassicEntry::Build(scene, canvas);
 
     // Coins and settings in the top bar; the settings and trophies slide over all the pages.
     WalletView* wallet = BuildWallet(topBar);
