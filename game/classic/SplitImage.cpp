@@ -130,11 +130,13 @@ void SplitImage::ApplyBezierMask(Texture2D& tex, Direction dir) const {
                 column(Y + 120, 139);
                 outline(Y + 120);
                 break;
+            // The left and right sides mirror the top and bottom ones exactly, so side-by-side
+            // pieces meet as stacked ones do, with no clear seam between them.
             case Direction::RIGHT:
-                row(119 - Y, 139);
+                row(120 - Y, 139);
                 break;
             case Direction::RIGHT_REVERSE:
-                row(Y + 121, 139);
+                row(Y + 120, 139);
                 break;
             case Direction::DOWN:
                 column(0, Y + 18);
@@ -146,7 +148,7 @@ void SplitImage::ApplyBezierMask(Texture2D& tex, Direction dir) const {
                 row(0, Y + 18);
                 break;
             case Direction::LEFT_REVERSE:
-                row(0, 20 - Y);
+                row(0, 18 - Y);
                 break;
             case Direction::NONE:
                 return;

@@ -239,6 +239,21 @@ TEST_F(ClassicCutTest, NeighboursFitTabToBlankWithStraightBorders) {
                 EXPECT_GE(gap, -1) << "overlap at column " << x << " between " << i << "," << j;
             }
         }
+    // And side by side, along the rows away from the top and bottom sides.
+    for (int i = 0; i + 1 < nx; ++i)
+        for (int j = 0; j < ny; ++j) {
+            auto left = TextureOf(Piece(game, i, j)), right = TextureOf(Piece(game, i + 1, j));
+            for (int y = 36; y < 106; ++y) {
+                int end = -1, start = 140;
+                for (int x = 0; x < 140; ++x)
+                    if (left->GetPixel32(x, y).a > 0) end = x;
+                for (int x = 139; x >= 0; --x)
+                    if (right->GetPixel32(x, y).a > 0) start = x;
+                const int gap = (100 + start) - end;
+                EXPECT_LE(gap, 1) << "gap at row " << y << " between " << i << "," << j << " and the piece right";
+                EXPECT_GE(gap, -1) << "overlap at row " << y << " between " << i << "," << j;
+            }
+        }
 }
 
 // A piece let go closer than 20 units to its place lands exactly on it; 20 units or more away it
