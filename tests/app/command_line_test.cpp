@@ -12,11 +12,8 @@ struct Case {
     const char* error;  // a fragment of the message, or null when the line is good
 };
 
-class ServiceFlags : public ::testing::TestWithParam<Case> {};
-
-TEST_P(ServiceFlags, AreCheckedBeforeTheGameStarts) {
-    const Case& c = GetParam();
-    CommandLine cli;
+// Parses the case's line into `cli`: an error containing the expected fragment, or none.
+void ExpectParse(const Case& c, CommandLine& cli) {
     auto error = CommandLine::Parse(c.args, cli);
     if (c.error) {
         ASSERT_TRUE(error.has_value());
@@ -24,6 +21,13 @@ TEST_P(ServiceFlags, AreCheckedBeforeTheGameStarts) {
     } else {
         EXPECT_FALSE(error.has_value()) << *error;
     }
+}
+
+class ServiceFlags : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ServiceFlags, AreCheckedBeforeTheGameStarts) {
+    CommandLine cli;
+    ExpectParse(GetParam(), cli);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,16 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
 class ClassicFlags : public ServiceFlags {};
 
 TEST_P(ClassicFlags, NameAPictureOnlyForTheClassicScene) {
-    const Case& c = GetParam();
     CommandLine cli;
-    auto error = CommandLine::Parse(c.args, cli);
-    if (c.error) {
-        ASSERT_TRUE(error.has_value());
-        EXPECT_NE(error->find(c.error), std::string::npos) << *error;
-        return;
+    ASSERT_NO_FATAL_FAILURE(ExpectParse(GetParam(), cli));
+    if (!GetParam().error) {
+        EXPECT_EQ(cli.scene, CommandLine::kClassicScene);
     }
-    ASSERT_FALSE(error.has_value()) << *error;
-    EXPECT_EQ(cli.scene, CommandLine::kClassicScene);
 }
 
 INSTANTIATE_TEST_SUITE_P(

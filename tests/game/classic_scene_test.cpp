@@ -5,12 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/sdl/SdlHeadlessBackend.h"
-#include "engine/backend/sdl/SdlTextRasterizer.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputSimulator.h"
-#include "engine/render/RenderPipeline.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +20,7 @@
 #include "game/scenes/classic/ClassicLayout.h"
 #include "game/scenes/classic/ClassicSceneBuilder.h"
 #include "support/HomeSceneFixture.h"
+#include "support/ScreenWriter.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -189,35 +187,21 @@ TEST_F(ClassicSceneTest, QuittingWhilePlayingSavesTheGame) {
 // banner and chooser, a fresh cut, the shuffle, a game half done and the solved picture.
 class ClassicScreensTest : public ClassicSceneTest {
 protected:
-    std::unique_ptr<engine::sdl::SdlHeadlessBackend> backend;
-    engine::RenderPipeline pipeline;
-    std::string folder_;
+    testing_support::ScreenWriter screens;
 
     void SetUp() override {
-        const char* dir = std::getenv("JIGSAW_CLASSIC_SCREENS");
-        if (!dir || !*dir) GTEST_SKIP() << "set JIGSAW_CLASSIC_SCREENS to a folder to draw the classic mode";
-        folder_ = dir;
-        std::filesystem::create_directories(folder_);
+        if (!screens.Open("JIGSAW_CLASSIC_SCREENS"))
+            GTEST_SKIP() << "set JIGSAW_CLASSIC_SCREENS to a folder to draw the classic mode";
         ClassicSceneTest::SetUp();
-        engine::sdl::InstallSdlTextRasterizer();
-        backend = engine::sdl::SdlHeadlessBackend::Create(1080, 1920);
-        ASSERT_NE(backend, nullptr);
-        engine::Screen::width = 1080;
-        engine::Screen::height = 1920;
-        world.renderPhase = [this] { pipeline.Build(); };
+        ASSERT_TRUE(screens.Attach(world));
     }
     void TearDown() override {
-        if (folder_.empty()) return;
-        world.renderPhase = nullptr;
+        if (!screens.enabled()) return;
+        screens.Detach(world);
         ClassicSceneTest::TearDown();
     }
     void Shot(const std::string& name, int frames = 30) {
-        for (int i = 0; i < frames; ++i) {
-            Step();
-            engine::MainThread::Drain();
-        }
-        pipeline.Draw(backend->device());
-        EXPECT_TRUE(backend->SaveScreenshot(folder_ + "/" + name + ".png")) << name;
+        EXPECT_TRUE(screens.Shot(name, frames, [this] { Step(); })) << name;
     }
 };
 

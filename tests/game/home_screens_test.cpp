@@ -6,11 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/sdl/SdlHeadlessBackend.h"
-#include "engine/backend/sdl/SdlTextRasterizer.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Screen.h"
-#include "engine/render/RenderPipeline.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/home/DailyReward.h"
 #include "game/home/MysteryImage.h"
@@ -20,6 +17,7 @@
 #include "game/play/PlayLayers.h"
 #include "game/resources/LanguageManage.h"
 #include "support/HomeSceneFixture.h"
+#include "support/ScreenWriter.h"
 
 using testing_support::HomeSceneFixture;
 
@@ -29,37 +27,23 @@ namespace {
 // into <folder>/<name>.png for a person to look at. Off by default, so test runs write no files.
 class HomeScreensTest : public HomeSceneFixture {
 protected:
-    std::unique_ptr<engine::sdl::SdlHeadlessBackend> backend;
-    engine::RenderPipeline pipeline;
-    std::string folder_;
+    testing_support::ScreenWriter screens;
 
     void SetUp() override {
-        const char* dir = std::getenv("JIGSAW_HOME_SCREENS");
-        if (!dir || !*dir) GTEST_SKIP() << "set JIGSAW_HOME_SCREENS to a folder to draw the home screens";
-        folder_ = dir;
-        std::filesystem::create_directories(folder_);
+        if (!screens.Open("JIGSAW_HOME_SCREENS"))
+            GTEST_SKIP() << "set JIGSAW_HOME_SCREENS to a folder to draw the home screens";
         HomeSceneFixture::SetUp();
-        engine::sdl::InstallSdlTextRasterizer();
-        backend = engine::sdl::SdlHeadlessBackend::Create(1080, 1920);
-        ASSERT_NE(backend, nullptr);
-        engine::Screen::width = 1080;
-        engine::Screen::height = 1920;
-        world.renderPhase = [this] { pipeline.Build(); };
+        ASSERT_TRUE(screens.Attach(world));
         StartServices();
     }
     void TearDown() override {
-        if (folder_.empty()) return;
-        world.renderPhase = nullptr;
+        if (!screens.enabled()) return;
+        screens.Detach(world);
         HomeSceneFixture::TearDown();
     }
 
     void Shot(const std::string& name, int frames = 40) {
-        for (int i = 0; i < frames; ++i) {
-            Step();
-            engine::MainThread::Drain();
-        }
-        pipeline.Draw(backend->device());
-        EXPECT_TRUE(backend->SaveScreenshot(folder_ + "/" + name + ".png")) << name;
+        EXPECT_TRUE(screens.Shot(name, frames, [this] { Step(); })) << name;
     }
 };
 
