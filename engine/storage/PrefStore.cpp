@@ -240,9 +240,17 @@ bool PrefStore::LoadFile(const std::string& path, Map& out, std::string& why) co
         why = FileSystem::LastError();
         return false;
     }
-    Json root = Json::parse(*text, nullptr, false);
+    return ParseText(*text, out, why);
+}
+
+std::string PrefStore::SerializeText(const Values& values) {
+    return Serialize(values);
+}
+
+bool PrefStore::ParseText(std::string_view text, Values& out, std::string& why) {
+    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded()) {
-        why = text->empty() ? "the file is empty" : "not valid JSON";
+        why = text.empty() ? "the file is empty" : "not valid JSON";
         return false;
     }
     auto section = [&](const char* name) -> const Json* {

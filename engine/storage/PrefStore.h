@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -35,6 +36,7 @@ class PrefStore {
   public:
     using Clock = std::chrono::steady_clock;
     using Value = std::variant<std::int32_t, float, std::string>;
+    using Values = std::map<std::string, Value>;
 
     static constexpr const char* kFileName = "prefs.json";
     static constexpr const char* kBackupName = "prefs.json.bak";
@@ -82,8 +84,14 @@ class PrefStore {
     const std::string& folder() const { return folder_; }
     std::string filePath() const;
 
+    // The loader's reading of a prefs.json text, without a folder, a lock or a rename: false, with
+    // the reason in `why`, for any text the store would set aside. SerializeText is what a save
+    // writes; what ParseText accepts reads back to the same values once written this way.
+    static bool ParseText(std::string_view text, Values& out, std::string& why);
+    static std::string SerializeText(const Values& values);
+
   private:
-    using Map = std::map<std::string, Value>;
+    using Map = Values;
 
     void Open();
     void TakeLock();

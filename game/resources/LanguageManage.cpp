@@ -64,8 +64,14 @@ std::string Describe(int language) {
     return name ? std::string(*name) : "language " + std::to_string(language);
 }
 
+// A byte-order mark is invisible: one at the start of a key (two files joined into one, a line
+// pasted from another file) would make a key no lookup can name.
 std::string NormalisedKey(std::string_view key) {
-    return std::string(textcase::Trim(textcase::ToLower(key)));
+    std::string lowered = textcase::ToLower(key);
+    std::string_view trimmed = textcase::Trim(lowered);
+    while (trimmed.starts_with(kByteOrderMark))
+        trimmed = textcase::Trim(trimmed.substr(kByteOrderMark.size()));
+    return std::string(trimmed);
 }
 
 }  // namespace

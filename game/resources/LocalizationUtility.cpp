@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <typeindex>
 
 #include "engine/core/GameObject.h"
@@ -18,10 +19,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Keys and values are texts; a number or a flag written without quotes reads as its JSON form.
-std::string TextOf(const Json& value) {
+// Keys and values are texts; a number or a flag written without quotes reads as its JSON form. A
+// list or an object is not a text, and none is made of it: writing one out recurses once per level
+// of nesting, so a deeply nested one would overflow the stack.
+std::optional<std::string> TextOf(const Json& value) {
     if (value.is_string()) return value.get<std::string>();
     if (value.is_null()) return std::string();
+    if (value.is_structured()) return std::nullopt;
     return value.dump();
 }
 
@@ -45,6 +49,7 @@ bool LocalizationUtility::Parse(const std::string& json) {
     const Json parsed = Json::parse(json, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return false;
     std::map<std::string, std::map<std::string, std::string>> languages;
+    int notTexts = 0;
     for (const auto& [language, entries] : parsed.items()) {
         if (!entries.is_array()) {
             engine::Log::Warning("localization language " + language + " is not a list of texts; skipped");
@@ -56,10 +61,19 @@ bool LocalizationUtility::Parse(const std::string& json) {
             const auto key = entry.find("key");
             if (key == entry.end()) continue;
             const auto value = entry.find("value");
-            texts.emplace(TextOf(*key), value == entry.end() ? std::string() : TextOf(*value));
+            std::optional<std::string> keyText = TextOf(*key);
+            std::optional<std::string> text = value == entry.end() ? std::string() : TextOf(*value);
+            if (!keyText || !text) {
+                ++notTexts;
+                continue;
+            }
+            texts.emplace(std::move(*keyText), std::move(*text));
         }
         languages[language] = std::move(texts);
     }
+    if (notTexts > 0)
+        engine::Log::Warning(engine::Format(
+            "localization: {0} entries whose key or text is a list or an object are skipped", notTexts));
     dictionarys = std::move(languages);
     return true;
 }

@@ -43,11 +43,11 @@ public:
     // Forgets the cached table stored under `key` (the file name), so the next Get reads it again.
     static void Clear(const std::string& key);
 
-private:
     // Fills the table from the text of a localization file; false (table unchanged) when it is not a
     // JSON object.
     bool Parse(const std::string& json);
 
+private:
     static inline std::map<std::string, std::shared_ptr<LocalizationUtility>> _helper;
 };
 

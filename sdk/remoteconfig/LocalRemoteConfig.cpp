@@ -112,11 +112,9 @@ struct LocalRemoteConfig::WebReply {
     std::string retryAfter;
 };
 
-namespace {
-
-// The configuration document: one JSON object of key → value. Text values stay as they are, other
-// values become their compact JSON text, null means "no value".
-bool ParseValues(std::string_view text, std::map<std::string, std::string>& out, std::string& why) {
+// Text values stay as they are, other values become their compact JSON text, null means "no value".
+bool LocalRemoteConfig::ParseValues(std::string_view text, std::map<std::string, std::string>& out,
+                                    std::string& why) {
     if (JsonNestsDeeperThan(text, kMaxDepth)) {
         why = "the configuration nests deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
@@ -135,8 +133,6 @@ bool ParseValues(std::string_view text, std::map<std::string, std::string>& out,
     }
     return true;
 }
-
-}  // namespace
 
 LocalRemoteConfig::LocalRemoteConfig(LocalRemoteConfigSettings settings)
     : settings_(std::move(settings)), link_(std::make_shared<Link>()), worker_("remote-config") {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "sdk/common/WorkerThread.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
@@ -52,6 +53,10 @@ public:
     ConfigInfo Info() const override;
 
     const LocalRemoteConfigSettings& settings() const { return settings_; }
+
+    // The values of a configuration document (the form `source` describes); false, with the reason,
+    // for a text that is not one JSON object or that nests too deep to be written back out.
+    static bool ParseValues(std::string_view text, std::map<std::string, std::string>& out, std::string& why);
 
 private:
     using Values = std::map<std::string, std::string>;
