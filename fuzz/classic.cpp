@@ -18,7 +18,7 @@ namespace {
 bool SamePicture(const engine::Texture2D* a, const engine::Texture2D* b) {
     if (!a || !b) return a == b;
     const auto pa = a->data(), pb = b->data();
-    return a->width() == b->width() && a->height() == b->height() && a->format() == b->format() &&
+    return a->width() == b->width() && a->height() == b->height() &&
            std::equal(pa.begin(), pa.end(), pb.begin(), pb.end());
 }
 

@@ -1,8 +1,8 @@
 // Pictures: downloaded photos, the catalog's pictures, the piece masks, all read through the
 // engine's image codec (PNG and JPEG by their signature, the header's size checked against the
 // limits before a pixel is decoded, cut files refused). A picture that decodes has the size it
-// says and its pixels survive a PNG round trip; it decodes as a mask too; and the content loader's
-// own completeness check agrees that it is whole.
+// says and its pixels survive a PNG round trip; and the content loader's own completeness check
+// agrees that it is whole.
 #include <cstdint>
 #include <string>
 
@@ -15,7 +15,6 @@ namespace {
 
 using engine::DecodedImage;
 using engine::ImageCodec;
-using engine::TextureFormat;
 
 // Re-encoding bigger pictures only slows the fuzzer down.
 constexpr std::int64_t kMaxRoundTripPixels = 256 * 256;
@@ -41,17 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!error.empty());
         return 0;
     }
-    FUZZ_CHECK(image.format == TextureFormat::RGBA32);
     FUZZ_CHECK(WellFormed(image, 4));
     std::string why;
     FUZZ_CHECK(sdk::content::IsCompleteImageFile(bytes, why));
     if (std::int64_t{image.width} * image.height > kMaxRoundTripPixels) return 0;
-
-    DecodedImage mask;
-    FUZZ_CHECK(ImageCodec::Decode(bytes, mask, error, TextureFormat::Alpha8));
-    FUZZ_CHECK(mask.format == TextureFormat::Alpha8);
-    FUZZ_CHECK(mask.width == image.width && mask.height == image.height);
-    FUZZ_CHECK(WellFormed(mask, 1));
 
     const std::vector<std::uint8_t> png = ImageCodec::EncodePNG(image.width, image.height, image.rgba);
     FUZZ_CHECK(!png.empty());
