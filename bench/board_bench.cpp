@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,20 +31,21 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/storage/Paths.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/catalog/PieceSizes.h"
-#include "game/play/PlayLayers.h"
-#include "game/scenes/StartScenes.h"
-#include "game/shell/MySceneManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UIMaskComposer.h"
+#include "game/catalog/PieceSizes.h"
 #include "game/geometry/Tile.h"
 #include "game/play/CameraMovement.h"
 #include "game/play/GameplayController.h"
 #include "game/play/JigsawGame.h"
 #include "game/play/Menu.h"
+#include "game/play/PlayLayers.h"
 #include "game/play/TileMovement.h"
 #include "game/progress/LevelData.h"
 #include "game/resources/ResourceManager.h"
 #include "game/scenes/PlayScene.h"
+#include "game/scenes/StartScenes.h"
+#include "game/shell/MySceneManager.h"
 
 // The puzzle in play, measured in the development scene the game itself opens: the board build at
 // every piece count (first in the process and with the pools stocked), the drop test, a whole
@@ -77,6 +78,14 @@ constexpr float kDt = 1.f / 60.f;
 
 double MsSince(BenchClock::time_point t) {
     return std::chrono::duration<double, std::milli>(BenchClock::now() - t).count();
+}
+
+// Milliseconds of CPU this thread has used: on a busy machine it leaves out the time the thread
+// waited for a core, which wall time does not.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 // A line of /proc/self/status in kB ("VmHWM", "VmRSS"); 0 when it cannot be read.
@@ -208,14 +217,19 @@ public:
     bool ok() const { return backend != nullptr; }
 
     // One frame: the world's step (with the pipeline's build in its render phase), then the
-    // rasterizer. Returns the step's milliseconds.
+    // rasterizer. Returns the step's milliseconds; the CPU time of both goes in the two fields.
     double Frame() {
+        const double cpu0 = ThreadCpuMs();
         auto t = BenchClock::now();
         world.Step(kDt);
         const double ms = MsSince(t);
+        const double cpu1 = ThreadCpuMs();
         pipeline.Draw(backend->device());
+        stepCpuMs = cpu1 - cpu0;
+        drawCpuMs = ThreadCpuMs() - cpu1;
         return ms;
     }
+    double stepCpuMs = 0, drawCpuMs = 0;
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
@@ -546,6 +560,14 @@ void BM_DropTest400(benchmark::State& state) {
 }
 BENCHMARK(BM_DropTest400)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
+// One frame of the drag: the mouse moves on, the frame is stepped and drawn. Kept out of line so
+// that a profiler can be told to look at these frames alone
+// (valgrind --tool=callgrind --toggle-collect='*DraggedFrame*').
+[[gnu::noinline]] double DraggedFrame(Harness& h, int frame) {
+    InputSimulator::MoveTo(DragPoint(kScreenMiddle, frame));
+    return h.Frame();
+}
+
 // A whole headless frame at 1080 x 1920 while a piece is dragged by the mouse, 400 pieces with
 // half on the board: the engine's own time (the world's step: input, updates, layout, the draw
 // list and its compositions) as the benchmark's time, the rasterizer's apart.
@@ -562,11 +584,13 @@ void BM_DragFrame400(benchmark::State& state) {
     if (!held) return state.SkipWithError("no piece was picked up");
     const Vector3 start = held->transform()->position();
 
-    double build = 0, compose = 0, raster = 0, misses = 0, renderers = 0, commands = 0;
+    double build = 0, compose = 0, raster = 0, misses = 0, renderers = 0, commands = 0, backdrop = 0;
+    std::vector<double> engineCpu, rasterCpu;
+    const auto& device = h.backend->sdlDevice();
+    const uint64_t fullBefore = device.backdropRedraws(), partBefore = device.backdropPartialRedraws();
     int frame = 0;
     for (auto _ : state) {
-        InputSimulator::MoveTo(DragPoint(kScreenMiddle, frame++));
-        const double engineMs = h.Frame();
+        const double engineMs = DraggedFrame(h, frame++);
         const RenderStats& s = h.pipeline.lastStats();
         state.SetIterationTime(engineMs / 1000.0);
         build += s.buildMs;
@@ -575,6 +599,9 @@ void BM_DragFrame400(benchmark::State& state) {
         raster += s.rasterMs;
         renderers += s.renderers;
         commands += s.commands;
+        backdrop += s.backdropCommands;
+        engineCpu.push_back(h.stepCpuMs);
+        rasterCpu.push_back(h.drawCpuMs);
     }
     const bool moved = (held->transform()->position() - start).magnitude() > 1.f && held->isSelected;
     EndDrag(h, DragPoint(kScreenMiddle, frame));
@@ -586,12 +613,53 @@ void BM_DragFrame400(benchmark::State& state) {
     state.counters["compose_ms"] = compose / n;
     state.counters["misses_per_frame"] = misses / n;
     state.counters["raster_ms"] = raster / n;
+    // The same two parts in CPU time, the median frame of each: steadier on a loaded machine.
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["engine_cpu_ms"] = median(engineCpu);
+    state.counters["raster_cpu_ms"] = median(rasterCpu);
     state.counters["renderers"] = renderers / n;
     state.counters["commands"] = commands / n;
+    // Of those, the board and the pieces in place, kept drawn off screen by the software renderer.
+    state.counters["backdrop_commands"] = backdrop / n;
+    state.counters["backdrop_redraws"] = static_cast<double>(device.backdropRedraws() - fullBefore +
+                                                             device.backdropPartialRedraws() - partBefore);
     state.counters["rss_after_MB"] = RssMb();
     state.SetLabel(h.backend->device().rendererName());
 }
 BENCHMARK(BM_DragFrame400)->Iterations(40)->Repetitions(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Every piece in place at 400 pieces and the camera zooming a little every frame, as a pinch or
+// the closing sequence does: the board is drawn again at a new size each frame.
+void BM_ZoomFrame400(benchmark::State& state) {
+    Harness& h = Harness::Instance();
+    if (!h.ok()) return state.SkipWithError("no headless backend");
+    Game g = h.Open(kLargest);
+    if (!g) return state.SkipWithError("the play scene did not open");
+    h.BuildBoard(g);
+    h.SettleIntoPlay(g);
+    for (TileMovement* tm : g.game->Pieces()) tm->setInDestinationPos();
+    h.Frames(3);
+    Camera* cam = Camera::main();
+    if (!cam) return state.SkipWithError("no camera");
+    const float size = cam->orthographicSize;
+    double raster = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        cam->orthographicSize = size * (1.f + 0.004f * static_cast<float>(frame++ % 50));
+        const double engineMs = h.Frame();
+        state.SetIterationTime(engineMs / 1000.0);
+        raster += h.pipeline.lastStats().rasterMs;
+    }
+    cam->orthographicSize = size;
+    Harness::ForgetProgress(g);
+    g.game->ReturnPiecesToPools();
+    state.counters["raster_ms"] = raster / static_cast<double>(state.iterations());
+    state.counters["rss_after_MB"] = RssMb();
+}
+BENCHMARK(BM_ZoomFrame400)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Whole games, one after another in one process, each played to its end screen: the pieces go in
 // eight a frame through the game's own hint (the piece to its place, its entry out of the tray),
@@ -604,6 +672,23 @@ void BM_WholeGames(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
     const int games = static_cast<int>(state.range(1));
     std::vector<double> peaks;
+    // Where the memory is at the end of the first game and of the last, by owner.
+    auto owners = [&](const std::string& prefix) {
+        const auto& device = h.backend->sdlDevice();
+        state.counters[prefix + "textures_MB"] =
+            static_cast<double>(Texture2D::LiveBytes()) / (1024.0 * 1024.0);
+        state.counters[prefix + "device_uploads_MB"] =
+            static_cast<double>(device.uploadedPixels()) * kPixelsToMb;
+        state.counters[prefix + "device_resized_MB"] =
+            static_cast<double>(device.resizedPixels()) * kPixelsToMb;
+        state.counters[prefix + "device_backdrop_MB"] =
+            static_cast<double>(device.backdropPixels()) * kPixelsToMb;
+        state.counters[prefix + "ui_masks_MB"] =
+            static_cast<double>(ui::UIMaskComposer::Shared().cachedPixels()) * kPixelsToMb;
+        state.counters[prefix + "compositions"] = static_cast<double>(h.pipeline.context().cacheSize());
+        state.counters[prefix + "objects"] = static_cast<double>(h.world.objectCount());
+        state.counters[prefix + "rss_MB"] = RssMb();
+    };
     for (auto _ : state) {
         for (int game = 0; game < games; ++game) {
             const bool reset = ResetPeakRss();
@@ -622,6 +707,8 @@ void BM_WholeGames(benchmark::State& state) {
             }
             h.Frames(30);
             peaks.push_back(reset ? PeakRssMb() : RssMb());
+            if (game == 0) owners("first_");
+            if (game == games - 1 && games > 1) owners("last_");
             Harness::ForgetProgress(g);
             g.game->ReturnPiecesToPools();
         }

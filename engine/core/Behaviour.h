@@ -50,7 +50,7 @@ public:
     bool IsInvoking(const std::string& name) const;
 
 protected:
-    Behaviour() = default;
+    Behaviour() { behaviour_ = this; }
 
 private:
     friend class World;

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 
@@ -30,12 +31,18 @@ public:
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;
 
+    // This component as a Behaviour, or null: the question every activation asks of every
+    // component, answered without a cast.
+    Behaviour* AsBehaviour() const { return behaviour_; }
+
 protected:
     Component() = default;
 
 private:
     friend class GameObject;
+    friend class Behaviour;
     GameObject* gameObject_ = nullptr;
+    Behaviour* behaviour_ = nullptr;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -17,31 +18,48 @@ class World;
 namespace detail {
 
 // Component lookups ask "is this component a T?" thousands of times a frame, mostly of the same
-// few classes; a failing dynamic_cast walks the whole class tree each time. The answer depends only
-// on the two classes, so it is asked of dynamic_cast once per pair and remembered (per thread, so
-// no lock). A T that is a component is then reached with a static_cast.
+// few classes; a failing dynamic_cast walks the whole class tree each time (and compares class
+// names as strings). The answer depends only on the two classes, so it is asked of dynamic_cast
+// once per pair and remembered, per thread so with no lock, in a small two-way table indexed by
+// the component's class: a class pushed out by two others is asked again. A T that is a
+// component is then reached with a static_cast, and a Behaviour straight from the component.
+struct CastAnswer {
+    const std::type_info* type = nullptr;
+    bool isT = false;
+};
+constexpr size_t kCastSets = 64;
+
 template <class T>
-std::vector<std::pair<const std::type_info*, bool>>& ComponentCastAnswers() {
-    thread_local std::vector<std::pair<const std::type_info*, bool>> answers;
+CastAnswer* ComponentCastAnswers() {
+    thread_local CastAnswer answers[kCastSets * 2];
     return answers;
+}
+
+inline size_t CastSet(const std::type_info* type) {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58) % kCastSets;
 }
 
 template <class T, class From>
 T* ComponentCast(From* c) {
     if (!c) return nullptr;
-    const std::type_info* type = &typeid(*c);
-    auto& answers = ComponentCastAnswers<T>();
-    for (const auto& [seen, isT] : answers)
-        if (seen == type) {
-            if (!isT) return nullptr;
-            if constexpr (std::is_base_of_v<From, T>)
-                return static_cast<T*>(c);
-            else
-                return dynamic_cast<T*>(c);
-        }
-    T* t = dynamic_cast<T*>(c);
-    answers.emplace_back(type, t != nullptr);
-    return t;
+    if constexpr (std::is_same_v<T, Behaviour> && std::is_base_of_v<Component, From>) {
+        return c->AsBehaviour();
+    } else {
+        const std::type_info* type = &typeid(*c);
+        CastAnswer* set = ComponentCastAnswers<T>() + CastSet(type) * 2;
+        for (int way = 0; way < 2; ++way)
+            if (set[way].type == type) {
+                if (!set[way].isT) return nullptr;
+                if constexpr (std::is_base_of_v<From, T>)
+                    return static_cast<T*>(c);
+                else
+                    return dynamic_cast<T*>(c);
+            }
+        T* t = dynamic_cast<T*>(c);
+        set[1] = set[0];  // the newer answer first, the older kept beside it
+        set[0] = {type, t != nullptr};
+        return t;
+    }
 }
 
 }  // namespace detail

@@ -21,6 +21,12 @@ struct DrawCommand {
     Color color = Color::white();
     // Optional clip rectangle in screen pixels (x, y top-left, w, h); w <= 0 means none.
     float clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    // Optional mask, texel for texel: the texture texel (x, y) (whole texels, top-left origin, as
+    // `uv` gives them) takes its alpha times that of mask texel (x + maskX, y + maskY). The region
+    // may then reach past the texture's edges: texels outside it are clear. The device makes the
+    // cut at the size it shows at; nothing of it is kept in a texture of its own.
+    const Texture2D* mask = nullptr;
+    int maskX = 0, maskY = 0;
 };
 
 }  // namespace engine

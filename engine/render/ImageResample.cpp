@@ -53,18 +53,28 @@ Taps AxisTaps(int start, int length, int out) {
 
 }  // namespace
 
-std::vector<uint8_t> ResampleRegion(const Texture2D& source, TexelRect region, int outWidth, int outHeight) {
-    std::vector<uint8_t> out(
-        static_cast<size_t>(std::max(0, outWidth)) * static_cast<size_t>(std::max(0, outHeight)) * 4, 0);
-    const int W = source.width(), H = source.height();
-    if (outWidth <= 0 || outHeight <= 0 || region.width <= 0 || region.height <= 0 || region.x < 0 ||
-        region.y < 0 || region.x + region.width > W || region.y + region.height > H)
-        return out;
-    const Taps cols = AxisTaps(region.x, region.width, outWidth);
-    const Taps rows = AxisTaps(region.y, region.height, outHeight);
+namespace {
+
+// Red, green, blue and alpha of the texel at `p`, whatever the texture keeps of them.
+template <TextureFormat F>
+inline void Fetch(const uint8_t* p, float& r, float& g, float& b, float& a) {
+    if constexpr (F == TextureFormat::Alpha8) {
+        r = g = b = 255.f;
+        a = p[0];
+    } else if constexpr (F == TextureFormat::GreyAlpha16) {
+        r = g = b = p[0];
+        a = p[1];
+    } else {
+        r = p[0], g = p[1], b = p[2], a = p[3];
+    }
+}
+
+template <TextureFormat F>
+void Resample(const Texture2D& source, const Taps& cols, const Taps& rows, int outWidth, int outHeight,
+              uint8_t* dst) {
+    constexpr size_t bpp = static_cast<size_t>(BytesPerPixel(F));
     const uint8_t* src = source.data().data();
-    const size_t stride = static_cast<size_t>(W) * 4;
-    uint8_t* dst = out.data();
+    const size_t stride = static_cast<size_t>(source.width()) * bpp;
     for (int y = 0; y < outHeight; ++y) {
         const int r0 = rows.first[static_cast<size_t>(y)], rn = rows.count[static_cast<size_t>(y)];
         for (int x = 0; x < outWidth; ++x, dst += 4) {
@@ -75,11 +85,13 @@ std::vector<uint8_t> ResampleRegion(const Texture2D& source, TexelRect region, i
                     src + static_cast<size_t>(rows.index[static_cast<size_t>(r0 + j)]) * stride;
                 const float wy = rows.weight[static_cast<size_t>(r0 + j)];
                 for (int i = 0; i < cn; ++i) {
-                    const uint8_t* p = row + static_cast<size_t>(cols.index[static_cast<size_t>(c0 + i)]) * 4;
-                    const float w = wy * cols.weight[static_cast<size_t>(c0 + i)] * p[3];
-                    r += w * p[0];
-                    g += w * p[1];
-                    b += w * p[2];
+                    float pr, pg, pb, pa;
+                    Fetch<F>(row + static_cast<size_t>(cols.index[static_cast<size_t>(c0 + i)]) * bpp, pr, pg,
+                             pb, pa);
+                    const float w = wy * cols.weight[static_cast<size_t>(c0 + i)] * pa;
+                    r += w * pr;
+                    g += w * pg;
+                    b += w * pb;
                     a += w;
                 }
             }
@@ -88,6 +100,65 @@ std::vector<uint8_t> ResampleRegion(const Texture2D& source, TexelRect region, i
             dst[1] = static_cast<uint8_t>(std::min(255.f, g / a + 0.5f));
             dst[2] = static_cast<uint8_t>(std::min(255.f, b / a + 0.5f));
             dst[3] = static_cast<uint8_t>(std::min(255.f, a + 0.5f));
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> ResampleRegion(const Texture2D& source, TexelRect region, int outWidth, int outHeight) {
+    std::vector<uint8_t> out(
+        static_cast<size_t>(std::max(0, outWidth)) * static_cast<size_t>(std::max(0, outHeight)) * 4, 0);
+    const int W = source.width(), H = source.height();
+    if (outWidth <= 0 || outHeight <= 0 || region.width <= 0 || region.height <= 0 || region.x < 0 ||
+        region.y < 0 || region.x + region.width > W || region.y + region.height > H)
+        return out;
+    const Taps cols = AxisTaps(region.x, region.width, outWidth);
+    const Taps rows = AxisTaps(region.y, region.height, outHeight);
+    switch (source.format()) {
+        case TextureFormat::Alpha8:
+            Resample<TextureFormat::Alpha8>(source, cols, rows, outWidth, outHeight, out.data());
+            break;
+        case TextureFormat::GreyAlpha16:
+            Resample<TextureFormat::GreyAlpha16>(source, cols, rows, outWidth, outHeight, out.data());
+            break;
+        case TextureFormat::RGBA32:
+            Resample<TextureFormat::RGBA32>(source, cols, rows, outWidth, outHeight, out.data());
+            break;
+    }
+    return out;
+}
+
+std::vector<uint8_t> CutThroughMask(const Texture2D& source, TexelRect region, const Texture2D& mask,
+                                    int maskX, int maskY) {
+    const int w = std::max(0, region.width), h = std::max(0, region.height);
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    const int sw = source.width(), sh = source.height(), mw = mask.width(), mh = mask.height();
+    // Small formats are read in place; a source that is not RGBA is widened once.
+    std::vector<uint8_t> widened;
+    if (source.format() != TextureFormat::RGBA32) widened = source.ToRGBA32();
+    const uint8_t* src = widened.empty() ? source.data().data() : widened.data();
+    const uint8_t* msk = mask.data().data();
+    const size_t mbpp = static_cast<size_t>(mask.bytesPerPixel());
+    const size_t malpha = static_cast<size_t>(AlphaOffset(mask.format()));
+    for (int j = 0; j < h; ++j) {
+        const int sy = region.y + j, my = maskY + j;
+        if (sy < 0 || sy >= sh || my < 0 || my >= mh) continue;
+        const uint8_t* srcRow = src + static_cast<size_t>(sy) * static_cast<size_t>(sw) * 4;
+        const uint8_t* maskRow = msk + static_cast<size_t>(my) * static_cast<size_t>(mw) * mbpp;
+        uint8_t* dst = out.data() + static_cast<size_t>(j) * static_cast<size_t>(w) * 4;
+        for (int i = 0; i < w; ++i) {
+            const int sx = region.x + i, mx = maskX + i;
+            if (sx < 0 || sx >= sw || mx < 0 || mx >= mw) continue;
+            const uint8_t* p = srcRow + static_cast<size_t>(sx) * 4;
+            const unsigned a =
+                (static_cast<unsigned>(p[3]) * maskRow[static_cast<size_t>(mx) * mbpp + malpha] + 127) / 255;
+            if (a == 0) continue;
+            uint8_t* d = dst + static_cast<size_t>(i) * 4;
+            d[0] = p[0];
+            d[1] = p[1];
+            d[2] = p[2];
+            d[3] = static_cast<uint8_t>(a);
         }
     }
     return out;

@@ -20,4 +20,11 @@ struct TexelRect {
 // neighbours). An empty or out-of-range region gives transparent pixels.
 std::vector<uint8_t> ResampleRegion(const Texture2D& source, TexelRect region, int outWidth, int outHeight);
 
+// A region of `source` seen through `mask`, texel for texel: output texel (i, j) is source texel
+// (region.x + i, region.y + j) with its alpha times mask texel (maskX + i, maskY + j)'s, RGBA8, top
+// row first (both in storage order: x from the left, y from the top row). Texels outside either
+// texture, and those left with no alpha, are clear; the region may reach past the source's edges.
+std::vector<uint8_t> CutThroughMask(const Texture2D& source, TexelRect region, const Texture2D& mask,
+                                    int maskX, int maskY);
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -32,7 +33,10 @@ PixelRect Clip(const Texture2D& src, Rect r) {
 // Copies the rectangle into `dst` (already sized), row by row; both buffers are top row first.
 void CopyRect(const Texture2D& src, PixelRect r, Texture2D& dst) {
     const size_t rowBytes = static_cast<size_t>(r.width()) * 4;
-    const auto in = src.data();
+    // A mask or a shading sprite is widened to RGBA first (effects work on full colour).
+    std::vector<uint8_t> widened;
+    if (src.format() != TextureFormat::RGBA32) widened = src.ToRGBA32();
+    const std::span<const uint8_t> in = src.format() == TextureFormat::RGBA32 ? src.data() : widened;
     auto out = dst.mutableData();
     for (int row = 0; row < r.height(); ++row) {
         const size_t srcRow = static_cast<size_t>(src.height() - r.y1 + row);

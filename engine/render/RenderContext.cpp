@@ -45,6 +45,7 @@ int32_t Quantize(float v) { return static_cast<int32_t>(std::lround(v * 4096.f))
 struct MaskSampler {
     const uint8_t* px;
     int texW, texH;
+    size_t bpp, alpha;   // bytes a texel, and where its alpha sits
     int rx, ry, rw, rh;  // sprite rect in texture pixels
     float ppu, offX, offY;
 
@@ -53,6 +54,8 @@ struct MaskSampler {
         px = t.data().data();
         texW = t.width();
         texH = t.height();
+        bpp = static_cast<size_t>(t.bytesPerPixel());
+        alpha = static_cast<size_t>(AlphaOffset(t.format()));
         Rect r = s.rect();
         rx = static_cast<int>(std::floor(r.x));
         ry = static_cast<int>(std::floor(r.y));
@@ -67,7 +70,7 @@ struct MaskSampler {
         if (x < 0 || y < 0 || x >= rw || y >= rh) return 0;
         int tx = rx + x, ty = ry + y;
         if (tx < 0 || ty < 0 || tx >= texW || ty >= texH) return 0;
-        return px[(static_cast<size_t>(texH - 1 - ty) * texW + tx) * 4 + 3];
+        return px[(static_cast<size_t>(texH - 1 - ty) * texW + tx) * bpp + alpha];
     }
     float Sample(Vector2 local) const {
         float fx = local.x * ppu + offX, fy = local.y * ppu + offY;
@@ -116,7 +119,10 @@ void RunJob(RenderContext::Composed& out, const std::shared_ptr<Texture2D>& sour
     }
     const int w = x1 - x0, h = y1 - y0;
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-    const uint8_t* src = source->data().data();
+    // A sprite kept in a small format (a mask shown through other masks) is composed in colour.
+    std::vector<uint8_t> widened;
+    if (source->format() != TextureFormat::RGBA32) widened = source->ToRGBA32();
+    const uint8_t* src = widened.empty() ? source->data().data() : widened.data();
     const int texW = source->width(), texH = source->height();
 
     std::vector<MaskSampler> samplers;

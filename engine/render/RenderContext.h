@@ -19,10 +19,11 @@ class SpriteMask;
 
 // Per-frame figures of the render pipeline.
 struct RenderStats {
-    int renderers = 0;        // drawn this frame
-    int culled = 0;           // outside the camera
-    int commands = 0;         // quads sent to the device
-    int compositionHits = 0;  // masked or shaded sprites served from the cache
+    int renderers = 0;         // drawn this frame
+    int culled = 0;            // outside the camera
+    int commands = 0;          // quads sent to the device
+    int backdropCommands = 0;  // of those, the frame's backdrop (RenderDevice::DrawBackdrop)
+    int compositionHits = 0;   // masked or shaded sprites served from the cache
     int compositionMisses = 0;
     double buildMs = 0;    // collecting, sorting and building commands (engine CPU time)
     double composeMs = 0;  // composing masks and shader looks (part of buildMs)

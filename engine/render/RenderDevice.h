@@ -17,6 +17,11 @@ public:
     virtual int width() const = 0;   // drawable size in pixels
     virtual int height() const = 0;
     virtual void BeginFrame(Color clear) = 0;
+    // The back of the frame, drawn first (right after BeginFrame): the commands of the renderers
+    // marked `backdrop` at the bottom of the draw list. They usually stay the same from frame to
+    // frame, and a device may keep them drawn off screen and redraw only what changes; the default
+    // draws them like any others.
+    virtual void DrawBackdrop(std::span<const DrawCommand> commands) { Draw(commands); }
     virtual void Draw(std::span<const DrawCommand> commands) = 0;
     virtual void EndFrame() = 0;  // presents
     // The last drawn frame as a texture (lower-left origin, like every Texture2D).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
@@ -35,7 +36,7 @@ void RenderPipeline::Build() {
     clear_ = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
     Rect view = camera ? camera->worldViewRect() : Rect{};
     for (Renderer* r : Renderer::All()) {
-        if (!r->isActiveAndEnabled() || dynamic_cast<SpriteMask*>(r)) continue;
+        if (!r->isActiveAndEnabled() || detail::ComponentCast<SpriteMask>(r)) continue;
         if (!r->isScreenSpace()) {
             if (!camera) continue;
             if (!r->worldBounds().Overlaps(view)) {
@@ -55,24 +56,37 @@ void RenderPipeline::Build() {
 
     context_.CollectMasks();
     for (auto& [key, r] : keyed)
-        if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) sr->RequestComposition(context_);
+        if (auto* sr = detail::ComponentCast<SpriteRenderer>(r)) sr->RequestComposition(context_);
     context_.ComposePending();
+    // The backdrop runs from the first command up to the first renderer not marked as part of it
+    // that draws anything.
+    backdropCount_ = 0;
+    bool inBackdrop = true;
     for (auto& [key, r] : keyed) {
+        const size_t before = commands_.size();
         if (r->isScreenSpace())
             r->BuildScreenCommands(context_, commands_);
         else
             r->BuildDrawCommands(*camera, context_, commands_);
+        if (!inBackdrop) continue;
+        if (r->backdrop && !r->isScreenSpace())
+            backdropCount_ = commands_.size();
+        else if (commands_.size() > before)
+            inBackdrop = false;
     }
 
     stats.renderers = static_cast<int>(keyed.size());
     stats.commands = static_cast<int>(commands_.size());
+    stats.backdropCommands = static_cast<int>(backdropCount_);
     stats.buildMs = MsSince(start);
 }
 
 void RenderPipeline::Draw(RenderDevice& device) {
     auto start = std::chrono::steady_clock::now();
     device.BeginFrame(clear_);
-    device.Draw(commands_);
+    const std::span<const DrawCommand> all(commands_);
+    if (backdropCount_ > 0) device.DrawBackdrop(all.first(backdropCount_));
+    device.Draw(all.subspan(backdropCount_));
     device.EndFrame();
     for (const Texture2D* gone : context_.EndFrame()) device.Forget(gone);
     context_.stats.rasterMs = MsSince(start);

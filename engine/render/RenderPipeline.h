@@ -22,6 +22,8 @@ public:
     void Render(RenderDevice& device);
 
     const std::vector<DrawCommand>& commands() const { return commands_; }
+    // How many of the commands, from the first, make the frame's backdrop.
+    size_t backdropCount() const { return backdropCount_; }
     // Milliseconds since the engine was loaded into the process (for start-up figures in the log).
     static double MsSinceStart();
     RenderContext& context() { return context_; }
@@ -31,6 +33,7 @@ private:
     RenderContext context_;
     std::vector<Renderer*> visible_;
     std::vector<DrawCommand> commands_;
+    size_t backdropCount_ = 0;
     Color clear_{0, 0, 0, 1};
     RenderStats last_;
     bool drawnOnce_ = false;

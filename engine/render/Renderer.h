@@ -19,6 +19,11 @@ class Renderer : public Behaviour {
 public:
     int sortingLayerID = 0;  // an index into SortingLayers
     int sortingOrder = 0;
+    // Part of the frame's backdrop: something at the back of the draw list whose look rarely
+    // changes (a board, the pieces put in place on it). The backdrop is the run of such renderers
+    // from the bottom of the draw list up to the first other one that draws; a device may keep it
+    // drawn off screen. Marking a renderer changes nothing of what a frame shows.
+    bool backdrop = false;
 
     void SetSortingLayerName(const std::string& name);
     const std::string& sortingLayerName() const;

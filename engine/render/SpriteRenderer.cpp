@@ -1,5 +1,8 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <cmath>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
@@ -10,6 +13,7 @@ namespace engine {
 
 Rect SpriteRenderer::localBounds() const {
     if (!sprite) return {};
+    if (cutout) return cutout->bounds();
     Rect b = sprite->bounds();
     if (drawMode == SpriteDrawMode::Simple) return b;
     Vector2 s = sprite->size();
@@ -21,7 +25,7 @@ Rect SpriteRenderer::worldBounds() const { return TransformRect(transform()->loc
 
 void SpriteRenderer::RequestComposition(RenderContext& context) {
     ticket_ = 0;
-    if (!sprite || !sprite->texture() || maskInteraction == SpriteMaskInteraction::None) return;
+    if (!sprite || !sprite->texture() || maskInteraction == SpriteMaskInteraction::None || cutout) return;
     if (color.a <= 0.f) return;  // draws nothing: nothing to compose
     std::vector<RenderContext::MaskUse> uses;
     Rect mine = worldBounds();
@@ -42,6 +46,10 @@ void SpriteRenderer::RequestComposition(RenderContext& context) {
 void SpriteRenderer::BuildDrawCommands(const Camera& camera, RenderContext& context, std::vector<DrawCommand>& out) {
     // Fully transparent (a piece over the tray, a picture waiting to fade in): no quad, no upload.
     if (!sprite || !sprite->texture() || color.a <= 0.f) return;
+    if (cutout) {
+        BuildCutoutCommand(camera, out);
+        return;
+    }
     std::shared_ptr<Texture2D> texture = sprite->texture();
     Rect texRect = sprite->rect();      // region of `texture` to draw, in its pixels
     Rect quad = localBounds();          // where it lands, in local units
@@ -75,6 +83,43 @@ void SpriteRenderer::BuildDrawCommands(const Camera& camera, RenderContext& cont
     if (material) tint = tint * material->color;
     cmd.color = tint;
     // Composed and shaded textures stay cached until after the device has drawn the frame.
+    out.push_back(cmd);
+}
+
+void SpriteRenderer::BuildCutoutCommand(const Camera& camera, std::vector<DrawCommand>& out) const {
+    const Sprite& cut = *cutout;
+    const std::shared_ptr<Texture2D>& maskTexture = cut.texture();
+    const Texture2D& texture = *sprite->texture();
+    if (!maskTexture) return;
+    const Rect mr = cut.rect();
+    const int w = static_cast<int>(std::lround(mr.width)), h = static_cast<int>(std::lround(mr.height));
+    if (w <= 0 || h <= 0) return;
+    // Texture pixels (lower-left origin) under the cutout's lower-left pixel, then both corners
+    // in storage order (top row first), which is how the device reads texels.
+    const int left = static_cast<int>(std::lround(cutoutPivotAt.x - cut.pivot().x * mr.width));
+    const int bottom = static_cast<int>(std::lround(cutoutPivotAt.y - cut.pivot().y * mr.height));
+    const int top = texture.height() - bottom - h;
+    const int maskLeft = static_cast<int>(std::lround(mr.x));
+    const int maskTop = maskTexture->height() - static_cast<int>(std::lround(mr.y)) - h;
+
+    Rect quad = cut.bounds();
+    if (flipX) quad = {-quad.xMax(), quad.y, quad.width, quad.height};
+    if (flipY) quad = {quad.x, -quad.yMax(), quad.width, quad.height};
+    Affine2D m = camera.worldToDevice() * transform()->localToWorld();
+    DrawCommand cmd;
+    cmd.texture = &texture;
+    cmd.mask = maskTexture.get();
+    cmd.maskX = maskLeft - left;
+    cmd.maskY = maskTop - top;
+    cmd.corners = {m.Apply({quad.xMin(), quad.yMax()}), m.Apply({quad.xMax(), quad.yMax()}),
+                   m.Apply({quad.xMax(), quad.yMin()}), m.Apply({quad.xMin(), quad.yMin()})};
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    float u0 = static_cast<float>(left) / tw, u1 = static_cast<float>(left + w) / tw;
+    float v0 = static_cast<float>(top) / th, v1 = static_cast<float>(top + h) / th;
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    cmd.uv = {Vector2{u0, v0}, Vector2{u1, v0}, Vector2{u1, v1}, Vector2{u0, v1}};
+    cmd.color = material ? color * material->color : color;
     out.push_back(cmd);
 }
 

@@ -12,7 +12,9 @@ namespace {
 // Enough for every label of a few screens, small enough that a long session cannot grow without
 // bound (each entry is a whole line of text as a texture).
 constexpr size_t kMaxEntries = 4096;
-constexpr size_t kMaxPixels = 16u * 1024u * 1024u;
+// Lines once shown and gone (a clock's every second, a counter's every value) are what fills it;
+// a Text keeps its own line while it shows it, so the cache only saves drawing a line again.
+constexpr size_t kMaxPixels = 4u * 1024u * 1024u;
 
 struct Key {
     TextStyle style;

@@ -21,27 +21,83 @@ namespace {
 // Pixel buffers are large and come and go with scenes (a decode's surfaces, compositions, a board's
 // pieces). glibc raises its mmap threshold each time such a block is freed, after which blocks of
 // that size come from the heap and stay with the process once freed: every game then ends a little
-// heavier than the last. A fixed threshold keeps every buffer of a megabyte or more in memory of its
-// own, given back when it is freed.
+// heavier than the last. A fixed threshold keeps every buffer of 128 KB or more (a picture, an
+// atlas, a piece composed at a large size) in memory of its own, given back when it is freed;
+// smaller ones share the heap, where the holes they leave would hold on to several megabytes.
 [[maybe_unused]] const bool kLargeBuffersGoBack = [] {
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
     return true;
 }();
 #endif
 
-size_t ByteCount(int width, int height) {
-    return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+std::atomic<size_t> liveBytes{0};
+
+size_t ByteCount(int width, int height, TextureFormat format) {
+    return static_cast<size_t>(width) * static_cast<size_t>(height) *
+           static_cast<size_t>(BytesPerPixel(format));
+}
+
+Color32 Read(const uint8_t* p, TextureFormat format) {
+    switch (format) {
+        case TextureFormat::Alpha8:
+            return {255, 255, 255, p[0]};
+        case TextureFormat::GreyAlpha16:
+            return {p[0], p[0], p[0], p[1]};
+        case TextureFormat::RGBA32:
+            break;
+    }
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Write(uint8_t* p, TextureFormat format, Color32 c) {
+    switch (format) {
+        case TextureFormat::Alpha8:
+            p[0] = c.a;
+            return;
+        case TextureFormat::GreyAlpha16:
+            p[0] = c.r;
+            p[1] = c.a;
+            return;
+        case TextureFormat::RGBA32:
+            break;
+    }
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
 }
 
 }  // namespace
 
-Texture2D::Texture2D(int width, int height)
-    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(ByteCount(width_, height_), 0) {}
+Texture2D::Texture2D(int width, int height, TextureFormat format)
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      format_(format),
+      pixels_(ByteCount(width_, height_, format), 0) {
+    Account();
+}
 
-Texture2D::Texture2D(int width, int height, std::vector<uint8_t> rgbaTopRowFirst)
-    : width_(std::max(0, width)), height_(std::max(0, height)), pixels_(std::move(rgbaTopRowFirst)) {
-    assert(pixels_.size() == ByteCount(width_, height_) && "pixel buffer does not match the size");
-    pixels_.resize(ByteCount(width_, height_), 0);
+Texture2D::Texture2D(int width, int height, std::vector<uint8_t> pixelsTopRowFirst, TextureFormat format)
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      format_(format),
+      pixels_(std::move(pixelsTopRowFirst)) {
+    assert(pixels_.size() == ByteCount(width_, height_, format_) && "pixel buffer does not match the size");
+    pixels_.resize(ByteCount(width_, height_, format_), 0);
+    Account();
+}
+
+void Texture2D::Account() const {
+    const size_t now = pixels_.capacity();
+    if (now >= accounted_)
+        liveBytes.fetch_add(now - accounted_, std::memory_order_relaxed);
+    else
+        liveBytes.fetch_sub(accounted_ - now, std::memory_order_relaxed);
+    accounted_ = now;
+}
+
+size_t Texture2D::LiveBytes() {
+    return liveBytes.load(std::memory_order_relaxed);
 }
 
 struct Texture2D::Pending {
@@ -53,6 +109,7 @@ struct Texture2D::Pending {
 Texture2D::~Texture2D() {
     // A decode still running finishes before its texture goes (the future waits for it).
     if (pending_ && pending_->decoded.valid()) pending_->decoded.wait();
+    liveBytes.fetch_sub(accounted_, std::memory_order_relaxed);
 }
 
 namespace {
@@ -63,7 +120,8 @@ uint32_t BigEndian32(const uint8_t* p) {
 
 }  // namespace
 
-std::shared_ptr<Texture2D> Texture2D::DecodeInBackground(std::vector<uint8_t> bytes, std::string name) {
+std::shared_ptr<Texture2D> Texture2D::DecodeInBackground(std::vector<uint8_t> bytes, std::string name,
+                                                         TextureFormat format) {
     // The signature, then the IHDR chunk: length 13, "IHDR", width, height.
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 33 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()) ||
@@ -76,12 +134,13 @@ std::shared_ptr<Texture2D> Texture2D::DecodeInBackground(std::vector<uint8_t> by
     auto texture = std::make_shared<Texture2D>(0, 0);
     texture->width_ = static_cast<int>(w);
     texture->height_ = static_cast<int>(h);
+    texture->format_ = format;
     texture->name = std::move(name);
     auto pending = std::make_shared<Pending>();
     Pending* raw = pending.get();
-    pending->decoded = std::async(std::launch::async, [raw, bytes = std::move(bytes)] {
+    pending->decoded = std::async(std::launch::async, [raw, format, bytes = std::move(bytes)] {
         DecodedImage image;
-        if (!ImageCodec::Decode(bytes, image, raw->error)) image = {};
+        if (!ImageCodec::Decode(bytes, image, raw->error, format)) image = {};
         return image;
     });
     texture->pending_ = std::move(pending);
@@ -91,13 +150,15 @@ std::shared_ptr<Texture2D> Texture2D::DecodeInBackground(std::vector<uint8_t> by
 void Texture2D::ResolveSlow() const {
     std::call_once(pending_->once, [this] {
         DecodedImage image = pending_->decoded.get();
-        if (image.width == width_ && image.height == height_ &&
-            image.rgba.size() == ByteCount(width_, height_)) {
+        if (image.width == width_ && image.height == height_ && image.format == format_ &&
+            image.rgba.size() == ByteCount(width_, height_, format_)) {
             pixels_ = std::move(image.rgba);
+            Account();
         } else {
             if (pending_->error.empty()) pending_->error = "its size differs from what its header said";
             Log::Error(Format("the picture '{0}' could not be decoded: {1}", name, pending_->error));
-            pixels_.assign(ByteCount(width_, height_), 0);
+            pixels_.assign(ByteCount(width_, height_, format_), 0);
+            Account();
             decodeFailed_ = true;
         }
         resolved_.store(true, std::memory_order_release);
@@ -114,18 +175,13 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
     Resolve();
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
+    return Read(&pixels_[(static_cast<size_t>(height_ - 1 - y) * width_ + x) * bytesPerPixel()], format_);
 }
 
 void Texture2D::SetPixel32(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     Resolve();
-    uint8_t* p = &pixels_[(static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4];
-    p[0] = c.r;
-    p[1] = c.g;
-    p[2] = c.b;
-    p[3] = c.a;
+    Write(&pixels_[(static_cast<size_t>(height_ - 1 - y) * width_ + x) * bytesPerPixel()], format_, c);
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
@@ -144,19 +200,29 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 
 void Texture2D::Fill(Color32 c) {
     Resolve();
-    for (size_t i = 0; i < pixels_.size(); i += 4) {
-        pixels_[i] = c.r;
-        pixels_[i + 1] = c.g;
-        pixels_[i + 2] = c.b;
-        pixels_[i + 3] = c.a;
-    }
+    const size_t step = static_cast<size_t>(bytesPerPixel());
+    for (size_t i = 0; i < pixels_.size(); i += step) Write(&pixels_[i], format_, c);
 }
 
-void Texture2D::Reinitialize(int width, int height) {
+std::vector<uint8_t> Texture2D::ToRGBA32() const {
+    Resolve();
+    if (format_ == TextureFormat::RGBA32) return pixels_;
+    std::vector<uint8_t> out(ByteCount(width_, height_, TextureFormat::RGBA32));
+    const size_t step = static_cast<size_t>(bytesPerPixel());
+    for (size_t i = 0, o = 0; i < pixels_.size(); i += step, o += 4)
+        Write(&out[o], TextureFormat::RGBA32, Read(&pixels_[i], format_));
+    return out;
+}
+
+void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
     Resolve();
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    pixels_.assign(ByteCount(width_, height_), 0);
+    format_ = format;
+    // A fresh buffer: assigning in place would keep the old one's room (a texture emptied to give
+    // its pixels back would give nothing back).
+    std::vector<uint8_t>(ByteCount(width_, height_, format_), 0).swap(pixels_);
+    Account();
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* error) {
@@ -169,13 +235,16 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string* error) {
     }
     width_ = image.width;
     height_ = image.height;
+    format_ = TextureFormat::RGBA32;
     pixels_ = std::move(image.rgba);
+    Account();
     Apply();
     return true;
 }
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     Resolve();
+    if (format_ != TextureFormat::RGBA32) return ImageCodec::EncodePNG(width_, height_, ToRGBA32());
     return ImageCodec::EncodePNG(width_, height_, pixels_);
 }
 

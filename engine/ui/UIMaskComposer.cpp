@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -42,7 +43,11 @@ float Cross(Vector2 o, Vector2 a, Vector2 b) {
 class ShapeSampler {
 public:
     explicit ShapeSampler(const UIMaskComposer::Shape& shape)
-        : px_(shape.texture->data().data()), w_(shape.texture->width()), h_(shape.texture->height()) {
+        : px_(shape.texture->data().data()),
+          w_(shape.texture->width()),
+          h_(shape.texture->height()),
+          bpp_(static_cast<size_t>(shape.texture->bytesPerPixel())),
+          alpha_(static_cast<size_t>(AlphaOffset(shape.texture->format()))) {
         for (const UIQuad& q : shape.quads) {
             Piece p;
             p.quad = q;
@@ -113,7 +118,7 @@ private:
             y1 = std::min(y0 + 1, static_cast<int>(piece.ty1));
         float ax = fx - x0, ay = fy - y0;
         auto alpha = [&](int x, int y) {
-            return static_cast<float>(px_[(static_cast<size_t>(y) * w_ + x) * 4 + 3]);
+            return static_cast<float>(px_[(static_cast<size_t>(y) * w_ + x) * bpp_ + alpha_]);
         };
         float top = alpha(x0, y0) * (1 - ax) + alpha(x1, y0) * ax;
         float bottom = alpha(x0, y1) * (1 - ax) + alpha(x1, y1) * ax;
@@ -122,6 +127,7 @@ private:
 
     const uint8_t* px_;
     int w_, h_;
+    size_t bpp_, alpha_;
     std::vector<Piece> pieces_;
 };
 
@@ -194,8 +200,14 @@ UIMaskComposer::Result UIMaskComposer::Compose(const std::shared_ptr<Texture2D>&
     const float detail = std::ldexp(1.f, -halvings);
     Append(key, static_cast<int8_t>(halvings));
 
+    const int frame = Time::frameCount;
+    if (frame - lastSweepFrame_ >= 30 || frame < lastSweepFrame_) {
+        lastSweepFrame_ = frame;
+        DropDead();
+    }
     if (auto it = index_.find(key); it != index_.end()) {
         entries_.splice(entries_.begin(), entries_, it->second);
+        it->second->lastUsed = frame;
         ++hits;
         return it->second->result;
     }
@@ -250,7 +262,9 @@ UIMaskComposer::Result UIMaskComposer::Compose(const std::shared_ptr<Texture2D>&
         const Vector2 dy = maskPoint(ix0 + 0.5f * stepX, iy0 + 1.5f * stepY) - origin;
 
         std::vector<uint8_t> pixels(static_cast<size_t>(ow) * oh * 4);
-        const uint8_t* src = texture->data().data();
+        std::vector<uint8_t> widened;
+        if (texture->format() != TextureFormat::RGBA32) widened = texture->ToRGBA32();
+        const uint8_t* src = widened.empty() ? texture->data().data() : widened.data();
         const bool copy = ow == w && oh == h;
         bool any = false;
         for (int j = 0; j < oh; ++j) {
@@ -296,23 +310,35 @@ UIMaskComposer::Result UIMaskComposer::Compose(const std::shared_ptr<Texture2D>&
         }
     }
 
-    entries_.push_front(Entry{key, result, texture, shape.texture});
+    entries_.push_front(Entry{key, result, texture, shape.texture, frame});
     index_.emplace(std::move(key), entries_.begin());
     if (result.texture) pixels_ += static_cast<size_t>(result.texture->width()) * result.texture->height();
     Trim();
     return result;
 }
 
-void UIMaskComposer::DropDead() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (!it->source.expired() && !it->mask.expired()) {
-            ++it;
-            continue;
+std::list<UIMaskComposer::Entry>::iterator UIMaskComposer::Drop(std::list<Entry>::iterator it) {
+    if (Texture2D* t = it->result.texture.get()) {
+        pixels_ -= static_cast<size_t>(t->width()) * t->height();
+        // A graphic may still hold the texture, but it composes again before it next draws: the
+        // pixels would only sit there. One drawn this frame stays whole until the frame is out.
+        if (it->lastUsed != Time::frameCount) {
+            t->Reinitialize(0, 0);
+            t->Apply();
         }
-        if (it->result.texture)
-            pixels_ -= static_cast<size_t>(it->result.texture->width()) * it->result.texture->height();
-        index_.erase(it->key);
-        it = entries_.erase(it);
+    }
+    index_.erase(it->key);
+    return entries_.erase(it);
+}
+
+void UIMaskComposer::DropDead() {
+    const int frame = Time::frameCount;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const bool stale = frame - it->lastUsed > keepFrames || frame < it->lastUsed;
+        if (!it->source.expired() && !it->mask.expired() && !stale)
+            ++it;
+        else
+            it = Drop(it);
     }
 }
 
@@ -322,17 +348,13 @@ void UIMaskComposer::Trim() {
         missesSinceSweep_ = 0;
         DropDead();
     }
-    while (entries_.size() > 1 && (entries_.size() > maxEntries || pixels_ > maxPixels)) {
-        Entry& last = entries_.back();
-        if (last.result.texture)
-            pixels_ -= static_cast<size_t>(last.result.texture->width()) * last.result.texture->height();
-        index_.erase(last.key);
-        entries_.pop_back();
-    }
+    while (entries_.size() > 1 && (entries_.size() > maxEntries || pixels_ > maxPixels))
+        Drop(std::prev(entries_.end()));
 }
 
 void UIMaskComposer::Clear() {
     missesSinceSweep_ = 0;
+    lastSweepFrame_ = Time::frameCount;
     entries_.clear();
     index_.clear();
     pixels_ = 0;

@@ -25,7 +25,9 @@ class Mask;
 // A result depends only on the two textures, the quad drawn and where the mask sits relative to
 // the graphic (measured through the local transforms between them), never on where both are on
 // the screen: a scrolling list of masked entries is composed once. Results are kept while they
-// fit the budget, least recently used dropped first; a graphic holds on to what it drew.
+// fit the budget, least recently used dropped first, and for `keepFrames` frames after they were
+// last asked for. A graphic holds on to what it drew; a result the cache lets go of once unused
+// gives its pixels back even so (a graphic composes again before it draws).
 //
 // What is shaped: images and raw images (each axis-aligned quad of theirs) under the innermost
 // Mask whose graphic is an image with a sprite. Everything else under a Mask (texts, radial
@@ -64,8 +66,9 @@ public:
     size_t cacheSize() const { return entries_.size(); }
     size_t cachedPixels() const { return pixels_; }
     int hits = 0, misses = 0;
-    size_t maxPixels = 16u * 1024u * 1024u;
+    size_t maxPixels = 4u * 1024u * 1024u;
     size_t maxEntries = 2048;
+    int keepFrames = 120;
     // A result wider or taller than this is composed at a lower resolution.
     static constexpr int kMaxSide = 1024;
     static constexpr int kMaxHalvings = 6;
@@ -76,16 +79,21 @@ private:
         Result result;
         // What it was composed from: once either is gone the entry can never be asked for again.
         std::weak_ptr<const Texture2D> source, mask;
+        int lastUsed = 0;  // Time::frameCount when last asked for
     };
     void Trim();
     // Drops the entries of textures that no longer exist (a closed screen's pictures), which
-    // would otherwise hold their pixels until the cap pushed them out.
+    // would otherwise hold their pixels until the cap pushed them out, and those unused for
+    // `keepFrames` (a list's entries scrolled far away, a board's tray once it is empty).
     void DropDead();
+    // Forgets an entry; its pixels go too unless it was drawn this frame.
+    std::list<Entry>::iterator Drop(std::list<Entry>::iterator it);
 
     std::list<Entry> entries_;  // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     size_t pixels_ = 0;
     int missesSinceSweep_ = 0;
+    int lastSweepFrame_ = 0;
 };
 
 // How many device pixels one texel of `texture` covers when `quad` (local units) is drawn

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Rect.h"
+#include "engine/render/ImageResample.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/Resources.h"
 #include "game/geometry/Tile.h"
@@ -75,34 +76,14 @@ std::shared_ptr<engine::Sprite> SpriteUtils::CreateMaskedCopy(const engine::Text
     const int width = static_cast<int>(r.width), height = static_cast<int>(r.height);
     const std::shared_ptr<engine::Texture2D>& maskTex = mask.texture();
     if (!maskTex || width <= 0 || height <= 0) return nullptr;
-    // Picture pixel under the mask's lower-left pixel.
+    // Picture pixel under the mask's lower-left pixel (lower-left origin, as the rects are).
     const int left = static_cast<int>(std::lround(pivotAt.x - mask.pivot().x * r.width));
     const int bottom = static_cast<int>(std::lround(pivotAt.y - mask.pivot().y * r.height));
     const int mx = static_cast<int>(r.x), my = static_cast<int>(r.y);
-    const int pw = picture.width(), ph = picture.height(), mw = maskTex->width(), mh = maskTex->height();
-
-    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    const std::span<const uint8_t> pic = picture.data();
-    const std::span<const uint8_t> msk = maskTex->data();
-    for (int j = 0; j < height; ++j) {
-        const int py = bottom + j, sy = my + j;
-        if (py < 0 || py >= ph || sy < 0 || sy >= mh) continue;
-        const uint8_t* picRow = pic.data() + static_cast<std::size_t>(ph - 1 - py) * pw * 4;
-        const uint8_t* maskRow = msk.data() + static_cast<std::size_t>(mh - 1 - sy) * mw * 4;
-        uint8_t* dstRow = pixels.data() + static_cast<std::size_t>(height - 1 - j) * width * 4;
-        for (int i = 0; i < width; ++i) {
-            const int px = left + i, sx = mx + i;
-            if (px < 0 || px >= pw || sx < 0 || sx >= mw) continue;
-            const uint8_t* p = picRow + static_cast<std::size_t>(px) * 4;
-            const unsigned a = (static_cast<unsigned>(p[3]) * maskRow[static_cast<std::size_t>(sx) * 4 + 3] + 127) / 255;
-            if (a == 0) continue;
-            uint8_t* d = dstRow + static_cast<std::size_t>(i) * 4;
-            d[0] = p[0];
-            d[1] = p[1];
-            d[2] = p[2];
-            d[3] = static_cast<uint8_t>(a);
-        }
-    }
+    // The same cut the renderer makes of a cutout (SpriteRenderer::cutout), in storage order.
+    std::vector<uint8_t> pixels =
+        engine::CutThroughMask(picture, {left, picture.height() - bottom - height, width, height}, *maskTex,
+                               mx, maskTex->height() - my - height);
     auto texture = std::make_shared<engine::Texture2D>(width, height, std::move(pixels));
     texture->Apply();
     return engine::Sprite::Create(texture, {0, 0, r.width, r.height}, mask.pivot(), 1.f);

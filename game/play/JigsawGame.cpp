@@ -85,6 +85,8 @@ void JigsawGame::loadGamePLay() {
 
     const float T = static_cast<float>(Puzzle::Tile::TileSize());
     if (auto* bg = sprBg.Get()) {
+        // The back of every frame, with the pieces put in place over it.
+        bg->backdrop = true;
         bg->drawMode = engine::SpriteDrawMode::Sliced;
         bg->size = {NumTilesX() * T, NumTilesY() * T};
         bg->transform()->SetLocalPosition({static_cast<float>(Puzzle::Tile::Padding),
@@ -102,6 +104,7 @@ void JigsawGame::OnClickBtnScramble() {
 }
 
 void JigsawGame::LoadLevel() {
+    buildStartedMs_ = engine::RenderPipeline::MsSinceStart();
     Puzzle::Tile::TilesSorting.Clear();
     JigsawGameData& data = *JigsawGameData::Instance();
     ImageFilename = data.mFilename;
@@ -128,6 +131,7 @@ void JigsawGame::OnFinishedLoading() {
     engine::Log::Info(engine::Format("board of {0} pieces built {1} ms after start",
                                      NumTilesX() * NumTilesY(),
                                      static_cast<int>(engine::RenderPipeline::MsSinceStart())));
+    StartRoutine(ReportBoardDrawn());
     fsm_.SetCurrentState(JigsawGameStates::WAITING);
     pieceList_.clear();
     for (auto& column : mTileObjects)
@@ -163,6 +167,16 @@ void JigsawGame::OnFinishedLoading() {
             if (auto* c = coverRef.Get()) c->gameObject()->SetActive(false);
         });
     }
+}
+
+engine::Routine JigsawGame::ReportBoardDrawn() {
+    // The frame the board was built in has been drawn: what a player waits for, less the scene's
+    // own pause before it builds.
+    co_await engine::WaitForEndOfFrame();
+    const double now = engine::RenderPipeline::MsSinceStart();
+    engine::Log::Info(engine::Format(
+        "board of {0} pieces drawn {1} ms after start, {2} ms after its build began",
+        NumTilesX() * NumTilesY(), static_cast<int>(now), static_cast<int>(now - buildStartedMs_)));
 }
 
 void JigsawGame::Shuffle() {

@@ -69,6 +69,7 @@ protected:
 
 private:
     engine::Routine DelayedPlay();
+    engine::Routine ReportBoardDrawn();
     engine::Routine Timer();
     void FetchCurLevel();
     void BuildClosingAnimation();
@@ -77,4 +78,5 @@ private:
     std::vector<engine::Ref<TileMovement>> pieceList_;
     engine::RoutineHandle timer_{};
     bool timerRunning_ = false;
+    double buildStartedMs_ = 0;
 };

@@ -13,7 +13,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteTweens.h"
 #include "engine/ui/EventSystem.h"
-#include "game/geometry/SpriteUtils.h"
 #include "game/play/GameplayController.h"
 #include "game/play/JigsawGame.h"
 #include "game/play/TileMovementUI.h"
@@ -98,7 +97,10 @@ void TileMovement::ResetForNewBoard() {
         r->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
         // As the template has it: init lifts the order from here.
         r->sortingOrder = 0;
+        r->backdrop = false;
+        r->cutout = nullptr;
     }
+    if (auto* d = sprDepth.Get()) d->backdrop = false;
     if (auto* m = sprMask.Get()) m->SetEnabled(true);
     if (auto* root = gameObject()->GetComponent<engine::SpriteRenderer>()) root->SetSortingLayerName("Tiles");
 }
@@ -345,7 +347,8 @@ void TileMovement::setInDestinationPos() {
 void TileMovement::BakeInPlace() {
     // Placed pieces all share one draw order, so each would be drawn through the masks of every
     // other placed piece: the whole placed area once per piece, recomposed at every placement.
-    // A piece at rest shows its own cut of the picture instead.
+    // A piece at rest shows its own cut of the picture instead: a cutout through its cell's mask,
+    // which the renderer makes at the size it shows at and keeps no copy of.
     engine::SpriteRenderer* r = mSpriteRenderer.Get();
     engine::SpriteMask* m = sprMaskMain.Get();
     if (!r || !m || !r->sprite || !m->sprite || !r->sprite->texture() || !tile) return;
@@ -353,13 +356,15 @@ void TileMovement::BakeInPlace() {
     const Vector3 local = r->transform()->localPosition();
     // The picture pixel under the cell's corner: the renderer's pivot sits at `local`.
     const Vector2 pivotPx{picture.pivot().x * picture.rect().width, picture.pivot().y * picture.rect().height};
-    const Vector2 corner{picture.rect().x + pivotPx.x - local.x, picture.rect().y + pivotPx.y - local.y};
-    auto baked = SpriteUtils::CreateMaskedCopy(*picture.texture(), *m->sprite, corner);
-    if (!baked) return;
-    r->sprite = baked;
+    r->cutout = m->sprite;
+    r->cutoutPivotAt = {picture.rect().x + pivotPx.x - local.x, picture.rect().y + pivotPx.y - local.y};
     r->maskInteraction = engine::SpriteMaskInteraction::None;
     r->transform()->SetLocalPosition({0, 0, local.z});
     if (auto* own = sprMask.Get()) own->SetEnabled(false);
+    // At rest for good: drawn with the board into the frame's backdrop, which the renderer keeps
+    // as long as nothing on the board changes.
+    r->backdrop = true;
+    if (auto* d = sprDepth.Get()) d->backdrop = true;
 }
 
 void TileMovement::setInDesk(bool isOutDesk) {

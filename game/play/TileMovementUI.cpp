@@ -116,8 +116,9 @@ void TileMovementUI::initTile(TileMovement* piece, std::shared_ptr<const PlayCon
         const float s = kEntryScale / Puzzle::Tile::rateUI();
         c->SetLocalScale({s, s, 1});
         c->SetLocalRotation(0);
-        c->gameObject()->SetActive(true);
     }
+    // Shown until the first look at where the strip put it (a pooled entry may come back hidden).
+    SetShown(true);
     if (auto* check = checkSelected.Get()) check->SetActive(false);
 }
 
@@ -138,12 +139,17 @@ void TileMovementUI::MoveTo(engine::Transform* parent) {
     if (parent && transform()->parent() != parent) transform()->SetParent(parent, true);
 }
 
+void TileMovementUI::SetShown(bool shown) {
+    if (engine::Transform* c = content.Get()) c->gameObject()->SetActive(shown);
+    if (ui::Selectable* s = selectable.Get(); s && s->enabled() != shown) s->SetEnabled(shown);
+}
+
 void TileMovementUI::DisableImage() {
-    if (engine::Transform* c = content.Get()) c->gameObject()->SetActive(false);
+    SetShown(false);
 }
 
 void TileMovementUI::EnableImage() {
-    if (engine::Transform* c = content.Get()) c->gameObject()->SetActive(true);
+    SetShown(true);
 }
 
 void TileMovementUI::OnEnable() {
@@ -222,7 +228,7 @@ void TileMovementUI::LateUpdate() {
     engine::Transform* c = content.Get();
     if (!c) return;
     const bool shown = NearView();
-    if (c->gameObject()->activeSelf() != shown) c->gameObject()->SetActive(shown);
+    if (c->gameObject()->activeSelf() != shown) SetShown(shown);
 }
 
 void TileMovementUI::DragStep() {

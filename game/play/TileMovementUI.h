@@ -11,6 +11,7 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "game/play/PlayContext.h"
 #include "game/utility/EventDispatcher.h"
 
@@ -49,6 +50,10 @@ public:
     engine::Ref<engine::ui::Image> depthSprite;
     engine::Ref<engine::GameObject> checkSelected;
     engine::Ref<engine::Transform> content;
+    // What the event system selects when the entry is pressed. Off while the entry is far from
+    // the view: a few hundred selectables each weigh their state every frame, and a hidden entry
+    // cannot be pressed anyway.
+    engine::Ref<engine::ui::Selectable> selectable;
 
     engine::Ref<TileMovement> tileMove;
     // The board this entry serves, from its piece.
@@ -107,6 +112,8 @@ private:
     void SetContainerLayout(bool on);
     // Whether the entry lies within kShownMargin of the scroll view's viewport (true with none).
     bool NearView() const;
+    // Shows or hides the picture, and lets the entry be pressed or not, with it.
+    void SetShown(bool shown);
 
     vantor::EventDispatcher::Handle overSizeHandle_ = 0;
     engine::RoutineHandle ieSort{};

@@ -125,25 +125,31 @@ GameObject* BuildEntry(Transform* parent) {
     entry->depthSprite = depth;
     entry->checkSelected = check;
     entry->content = content->transform();
+    entry->selectable = selectable;
     return root;
 }
 
 // An atlas is two 1880-pixel PNGs, most of a scene's start-up if decoded there: both decode on
 // worker threads while the scene is built and its first frames drawn, and the board (built a
-// moment later) is the first to read them.
-std::shared_ptr<engine::Texture2D> LoadAtlas(const std::string& path) {
+// moment later) is the first to read them. They decode straight into what they hold: the masks
+// one byte a pixel (white with alpha: 3.5 MB at 400 pieces instead of 14), the shading in colour
+// (its pixels are read as RGBA8 by whoever paints with them).
+std::shared_ptr<engine::Texture2D> LoadAtlas(const std::string& path, engine::TextureFormat format) {
     if (std::optional<std::string> file = engine::Resources::Resolve(path))
-        if (std::optional<std::vector<uint8_t>> bytes = engine::FileSystem::ReadBytes(*file))
-            if (auto texture = engine::Texture2D::DecodeInBackground(std::move(*bytes), path)) return texture;
-    return engine::Resources::Load<engine::Texture2D>(path);
+        if (std::optional<std::vector<uint8_t>> bytes = engine::FileSystem::ReadBytes(*file)) {
+            if (auto texture = engine::Texture2D::DecodeInBackground(std::move(*bytes), path, format))
+                return texture;
+            engine::Log::Error(path + " is not a PNG of an acceptable size");
+        }
+    return nullptr;
 }
 
 PeiceData LoadSprites(int sizeIndex) {
     PeiceData data;
     const std::string k = std::to_string(sizeIndex);
     auto layoutText = engine::Resources::Load<engine::TextAsset>("Masks/layout_" + k);
-    auto masks = LoadAtlas("Masks/mask_" + k);
-    auto shades = LoadAtlas("Masks/shade_" + k);
+    auto masks = LoadAtlas("Masks/mask_" + k, engine::TextureFormat::Alpha8);
+    auto shades = LoadAtlas("Masks/shade_" + k, engine::TextureFormat::RGBA32);
     if (!layoutText || !masks || !shades) {
         engine::Log::Error("piece sprites of size " + k + " are missing from Masks/");
         return data;

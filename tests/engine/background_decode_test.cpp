@@ -88,4 +88,53 @@ TEST_F(BackgroundDecodeTest, ATextureDroppedBeforeAnyReadFinishesCleanly) {
     }
 }
 
+// Masks and shading decode straight into one or two bytes a pixel: a grey file's levels are a
+// mask's alpha, a file with alpha gives its alpha (and its grey level), and the compact texture
+// reads back as the white (or grey) picture with that alpha.
+TEST_F(BackgroundDecodeTest, CompactFormatsDecodeStraightFromGreyAndColourFiles) {
+    std::vector<uint8_t> levels(20 * 10);
+    for (size_t i = 0; i < levels.size(); ++i) levels[i] = static_cast<uint8_t>(i * 13);
+    const std::vector<uint8_t> grey = engine::sdl::EncodeGreyPNG(20, 10, levels);
+    ASSERT_FALSE(grey.empty());
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        engine::TextureFormat format;
+        Color32 atTopLeft, atX5Y3;  // GetPixel32(0, 9) and GetPixel32(5, 3) (lower-left origin)
+    };
+    const std::vector<uint8_t> colour = Png(20, 10);
+    const std::vector<Case> cases{
+        {"grey file as a mask",
+         grey,
+         engine::TextureFormat::Alpha8,
+         {255, 255, 255, 0},
+         {255, 255, 255, static_cast<uint8_t>((6 * 20 + 5) * 13)}},
+        {"colour file as a mask",
+         colour,
+         engine::TextureFormat::Alpha8,
+         {255, 255, 255, 100},
+         {255, 255, 255, 105}},
+        {"colour file as shading",
+         colour,
+         engine::TextureFormat::GreyAlpha16,
+         {0, 0, 0, 100},
+         {45, 45, 45, 105}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = Texture2D::DecodeInBackground(c.file, c.what, c.format);
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(t->WaitForPixels());
+        EXPECT_EQ(t->format(), c.format);
+        EXPECT_EQ(t->data().size(), 20u * 10u * static_cast<size_t>(engine::BytesPerPixel(c.format)));
+        EXPECT_EQ(t->GetPixel32(0, 9), c.atTopLeft);
+        EXPECT_EQ(t->GetPixel32(5, 3), c.atX5Y3);
+        // Widened back, every pixel is the one GetPixel32 reads.
+        const std::vector<uint8_t> rgba = t->ToRGBA32();
+        const Color32 p(rgba[(6 * 20 + 5) * 4], rgba[(6 * 20 + 5) * 4 + 1], rgba[(6 * 20 + 5) * 4 + 2],
+                        rgba[(6 * 20 + 5) * 4 + 3]);
+        EXPECT_EQ(p, c.atX5Y3);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -81,6 +82,30 @@ TEST_F(ComponentLookupTest, LookupsOnAnotherThreadAnswerTheSame) {
     t.join();
     EXPECT_EQ(seen, static_cast<Clickable*>(button));
     EXPECT_EQ(none, nullptr);
+}
+
+// Many classes of component share the table of remembered answers, so some push others out: every
+// lookup must still find exactly its own class, however the classes fall in the table.
+template <int N>
+class Probe : public engine::Behaviour {
+public:
+    int id = N;
+};
+
+template <int... N>
+void ExpectEveryProbeFoundOnce(std::integer_sequence<int, N...>) {
+    engine::GameObject* go = engine::GameObject::Create("probes");
+    (go->AddComponent<Probe<N>>(), ...);
+    for (int round = 0; round < 3; ++round) {
+        const bool right = ((go->GetComponent<Probe<N>>() && go->GetComponent<Probe<N>>()->id == N) && ...);
+        EXPECT_TRUE(right) << "round " << round;
+        EXPECT_EQ(go->GetComponents<engine::Behaviour>().size(), sizeof...(N));
+        EXPECT_EQ(go->GetComponent<Button>(), nullptr);
+    }
+}
+
+TEST_F(ComponentLookupTest, ManyClassesStillFindTheirOwn) {
+    ExpectEveryProbeFoundOnce(std::make_integer_sequence<int, 48>{});
 }
 
 }  // namespace

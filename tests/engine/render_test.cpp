@@ -228,3 +228,41 @@ TEST(SortingLayerNames, AListThatMovesTheCanvasLayerIsRefused) {
     EXPECT_EQ(SortingLayers::IndexOf("UI"), SortingLayers::kCanvasLayer);
     SortingLayers::SetNames(before);
 }
+
+// The backdrop is the run of marked renderers at the bottom of the draw list: a marked renderer
+// above an unmarked one that draws is drawn as usual, and marking changes no pixel of a frame,
+// neither while the backdrop stays nor when a renderer in it moves.
+TEST_F(RenderTest, TheBackdropIsTheMarkedRunAtTheBottomAndChangesNoPixel) {
+    auto soft = [](Color32 c) {
+        auto s = Solid(c, 24, 24);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                s->texture()->SetPixel32(x, y, {c.r, c.g, c.b, static_cast<uint8_t>(90 + x * 6)});
+        s->texture()->Apply();
+        return s;
+    };
+    SpriteRenderer* board = Place(soft(kBlue), {0, 0, 0}, 0);
+    board->transform()->SetLocalScale({2.5f, 2.5f, 1});
+    SpriteRenderer* placed = Place(soft(kGreen), {-0.3f, 0.2f, 0}, 1);
+    SpriteRenderer* loose = Place(soft(kRed), {0.2f, -0.1f, 0}, 5);
+    SpriteRenderer* above = Place(soft(kWhite), {0.4f, 0.4f, 0}, 6);
+
+    std::vector<std::vector<uint8_t>> unmarked;
+    for (int i = 0; i < 3; ++i) {
+        placed->transform()->SetLocalPosition({-0.3f + 0.1f * i, 0.2f, 0});
+        Frame();
+        Frame();
+        unmarked.push_back(frame.ToRGBA32());
+    }
+    board->backdrop = placed->backdrop = above->backdrop = true;
+    for (int i = 0; i < 3; ++i) {
+        placed->transform()->SetLocalPosition({-0.3f + 0.1f * i, 0.2f, 0});
+        Frame();
+        Frame();
+        EXPECT_EQ(frame.ToRGBA32(), unmarked[static_cast<size_t>(i)]) << "frame " << i;
+        EXPECT_EQ(pipeline.backdropCount(), 2u) << "the white one lies above an unmarked renderer";
+    }
+    loose->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(pipeline.backdropCount(), 3u);
+}

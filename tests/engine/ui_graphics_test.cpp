@@ -8,6 +8,7 @@
 
 #include "engine/backend/sdl/SdlHeadlessBackend.h"
 #include "engine/backend/sdl/SdlTextRasterizer.h"
+#include "engine/core/Time.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/ui/Canvas.h"
@@ -458,6 +459,36 @@ TEST(UIMaskComposerCache, CompositionsOfTexturesThatAreGoneAreDropped) {
     const int misses = composer.misses;
     composer.Compose(kept, quad, shape, Affine2D{});
     EXPECT_EQ(composer.misses, misses);
+}
+
+// A composition nobody has asked for in a while goes, and gives its pixels back even if the image
+// that drew it still holds it (it composes again before it draws); one asked for this frame stays.
+TEST(UIMaskComposerCache, CompositionsUnusedForAWhileGiveTheirPixelsBack) {
+    auto opaque = [] {
+        auto t = std::make_shared<Texture2D>(16, 16);
+        t->Fill({255, 255, 255, 255});
+        t->Apply();
+        return t;
+    };
+    const int frameBefore = Time::frameCount;
+    UIMaskComposer composer;
+    UIMaskComposer::Shape shape;
+    shape.texture = opaque();
+    shape.quads.push_back(UIQuad::FromRect({0, 0, 16, 16}, {0, 0, 1, 1}));
+    const UIQuad quad = UIQuad::FromRect({0, 0, 16, 16}, {0, 0, 1, 1});
+    auto old = opaque(), recent = opaque();
+    Time::frameCount = 1000;
+    const std::shared_ptr<Texture2D> held = composer.Compose(old, quad, shape, Affine2D{}).texture;
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->width(), 16);
+    Time::frameCount += composer.keepFrames + 40;
+    const std::shared_ptr<Texture2D> fresh = composer.Compose(recent, quad, shape, Affine2D{}).texture;
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(composer.cacheSize(), 1u) << "the stale composition is still cached";
+    EXPECT_EQ(held->width(), 0) << "the stale composition kept its pixels";
+    EXPECT_EQ(fresh->width(), 16);
+    EXPECT_EQ(composer.cachedPixels(), 16u * 16u);
+    Time::frameCount = frameBefore;
 }
 
 TEST_F(UIGraphicsTest, MaskedPictureOffsetInsideASmallerMaskShowsOnlyTheMaskedPart) {

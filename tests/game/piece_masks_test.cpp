@@ -363,12 +363,13 @@ protected:
     static std::string PathOf(const std::string& name) {
         return engine::FileSystem::Combine(engine::FileSystem::Combine(JIGSAW_ASSET_DIR, "Masks"), name);
     }
-    static std::shared_ptr<engine::Texture2D> Load(const std::string& name) {
-        const auto bytes = engine::FileSystem::ReadBytes(PathOf(name));
+    // As the game loads them: the masks one byte a pixel, the shading in colour.
+    static std::shared_ptr<engine::Texture2D> Load(
+        const std::string& name, engine::TextureFormat format = engine::TextureFormat::RGBA32) {
+        auto bytes = engine::FileSystem::ReadBytes(PathOf(name));
         if (!bytes) return nullptr;
-        auto texture = std::make_shared<engine::Texture2D>(1, 1);
-        std::string error;
-        if (!texture->LoadImage(*bytes, &error)) return nullptr;
+        auto texture = engine::Texture2D::DecodeInBackground(std::move(*bytes), name, format);
+        if (!texture || !texture->WaitForPixels()) return nullptr;
         return texture;
     }
 };
@@ -410,7 +411,7 @@ TEST_P(PackagedMasks, LayoutIndexesEveryPieceAsXTimesNumTilePlusY) {
 
 TEST_P(PackagedMasks, AtlasesHoldExactlyWhatTheGeneratorDraws) {
     const int k = GetParam();
-    const auto maskAtlas = Load("mask_" + std::to_string(k) + ".png");
+    const auto maskAtlas = Load("mask_" + std::to_string(k) + ".png", engine::TextureFormat::Alpha8);
     const auto shadeAtlas = Load("shade_" + std::to_string(k) + ".png");
     ASSERT_TRUE(maskAtlas && shadeAtlas);
     const PieceMaskSet s(k);
@@ -423,10 +424,10 @@ TEST_P(PackagedMasks, AtlasesHoldExactlyWhatTheGeneratorDraws) {
     const int width = maskAtlas->width(), height = maskAtlas->height();
     const uint8_t* maskBytes = maskAtlas->data().data();
     const uint8_t* shadeBytes = shadeAtlas->data().data();
-    auto at = [&](int x, int y) {
-        return (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-               4;
+    auto pixel = [&](int x, int y) {
+        return static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x);
     };
+    auto at = [&](int x, int y) { return pixel(x, y) * 4; };
 
     // A few pieces, compared pixel for pixel with a fresh drawing.
     for (int x : {0, n / 2, n - 1}) {
@@ -439,8 +440,8 @@ TEST_P(PackagedMasks, AtlasesHoldExactlyWhatTheGeneratorDraws) {
                 const size_t k = at(x * size + px, y * size + py);
                 const engine::Color32 want =
                     shade[static_cast<size_t>(py) * static_cast<size_t>(size) + static_cast<size_t>(px)];
-                wrong += maskBytes[k] != 255 ||
-                         maskBytes[k + 3] != static_cast<uint8_t>(std::lround(mask.At(px, py) * 255.f));
+                wrong += maskBytes[pixel(x * size + px, y * size + py)] !=
+                         static_cast<uint8_t>(std::lround(mask.At(px, py) * 255.f));
                 wrong += engine::Color32(shadeBytes[k], shadeBytes[k + 1], shadeBytes[k + 2],
                                          shadeBytes[k + 3]) != want;
             }
@@ -456,8 +457,7 @@ TEST_P(PackagedMasks, AtlasesHoldExactlyWhatTheGeneratorDraws) {
         for (int y = 0; y < n; ++y)
             for (int py = 0; py < size; ++py)
                 for (int px = 0; px < size; ++px)
-                    total[(y * t + py) * span + x * t + px] +=
-                        maskBytes[at(x * size + px, y * size + py) + 3];
+                    total[(y * t + py) * span + x * t + px] += maskBytes[pixel(x * size + px, y * size + py)];
     int bad = 0;
     for (int by = 0; by < span; ++by)
         for (int bx = 0; bx < span; ++bx) {

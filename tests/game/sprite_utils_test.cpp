@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "engine/backend/sdl/SdlHeadlessBackend.h"
 #include "engine/core/Color32.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImageResources.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/Resources.h"
 #include "game/geometry/SpriteUtils.h"
+#include "support/WorldFixture.h"
 
 namespace {
 
@@ -118,6 +126,62 @@ TEST(SpriteUtilsTransparentView, FadesAllButTheLeftColumnAndBottomRow) {
             }
     }
     EXPECT_TRUE(std::equal(before.begin(), before.end(), texture->data().begin(), texture->data().end()));
+}
+
+// A piece at rest draws its picture through its mask as a cutout, never composed into a texture of
+// its own: it must show exactly the pixels its masked copy shows, 1:1 and at other sizes, where its
+// mask reaches past the picture's edge too.
+class CutoutVersusCopyTest : public testing_support::WorldTest {
+protected:
+    std::unique_ptr<engine::sdl::SdlHeadlessBackend> backend =
+        engine::sdl::SdlHeadlessBackend::Create(80, 80);
+    engine::RenderPipeline pipeline;
+    engine::Texture2D frame{1, 1};
+    engine::Camera* camera = nullptr;
+
+    void SetUp() override {
+        ASSERT_NE(backend, nullptr);
+        camera = engine::GameObject::Create("cam")->AddComponent<engine::Camera>();
+        camera->backgroundColor = engine::Color(0.2f, 0.3f, 0.4f, 1);
+        world.renderPhase = [this] { pipeline.Render(backend->device()); };
+    }
+    std::vector<uint8_t> Shot() {
+        Step(2);  // a new size is copied on its second frame
+        EXPECT_TRUE(backend->device().ReadPixels(frame));
+        return frame.ToRGBA32();
+    }
+};
+
+TEST_F(CutoutVersusCopyTest, ACutoutShowsWhatItsMaskedCopyShows) {
+    auto picture = CoordinatePicture(40, 40);
+    picture->Apply();
+    // A one-byte mask in an atlas, its sprite pivoted on its cell's corner as the pieces' are.
+    auto atlas = std::make_shared<Texture2D>(64, 64, engine::TextureFormat::Alpha8);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            atlas->SetPixel32(
+                x, y,
+                {0, 0, 0,
+                 static_cast<uint8_t>(std::clamp(400 - 9 * (std::abs(x - 44) + std::abs(y - 20)), 0, 255))});
+    atlas->Apply();
+    auto mask = Sprite::Create(atlas, {32, 4, 28, 30}, {0.25f, 0.2f}, 1.f);
+    for (Vector2 corner : {Vector2{20, 18}, Vector2{2, 35}}) {  // inside the picture, and over its edge
+        for (float size : {40.f, 31.f, 57.f}) {                 // the camera's view: 1:1, grown, shrunk
+            SCOPED_TRACE(testing::Message() << corner.x << "," << corner.y << " view " << size);
+            camera->orthographicSize = size;
+            auto* cut = engine::GameObject::Create("cut")->AddComponent<engine::SpriteRenderer>();
+            cut->sprite = Sprite::Create(picture, {0, 0, 40, 40}, {0.5f, 0.5f}, 1.f);
+            cut->cutout = mask;
+            cut->cutoutPivotAt = corner;
+            const std::vector<uint8_t> byCutout = Shot();
+            engine::DestroyImmediate(cut->gameObject());
+            auto* copy = engine::GameObject::Create("copy")->AddComponent<engine::SpriteRenderer>();
+            copy->sprite = SpriteUtils::CreateMaskedCopy(*picture, *mask, corner);
+            const std::vector<uint8_t> byCopy = Shot();
+            engine::DestroyImmediate(copy->gameObject());
+            EXPECT_EQ(byCutout, byCopy);
+        }
+    }
 }
 
 }  // namespace

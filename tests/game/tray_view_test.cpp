@@ -25,8 +25,14 @@ protected:
         const engine::Rect r = engine::ui::RectOf(e)->worldRect();
         return r.xMax() > v.x - v.width && r.x < v.xMax() + v.width;
     }
+    // Hidden entries cannot be pressed either: their selectables are off, which spares the frame a
+    // few hundred of them weighing their state.
     void ExpectShownExactlyNearTheView() const {
-        for (TileMovementUI* e : Entries()) EXPECT_EQ(Shown(e), Near(e)) << e->gameObject()->name;
+        for (TileMovementUI* e : Entries()) {
+            EXPECT_EQ(Shown(e), Near(e)) << e->gameObject()->name;
+            ASSERT_TRUE(e->selectable);
+            EXPECT_EQ(e->selectable->enabled(), Near(e)) << e->gameObject()->name;
+        }
     }
 };
 

@@ -45,9 +45,10 @@ struct Canvas {
     }
 };
 
-const uint8_t* AtlasPixel(const std::vector<uint8_t>& atlas, const MaskAtlas& layout, int x, int y) {
+const uint8_t* AtlasPixel(const std::vector<uint8_t>& atlas, const MaskAtlas& layout, int x, int y,
+                          size_t bpp) {
     const size_t row = static_cast<size_t>(layout.height - 1 - y);
-    return atlas.data() + (row * static_cast<size_t>(layout.width) + static_cast<size_t>(x)) * 4;
+    return atlas.data() + (row * static_cast<size_t>(layout.width) + static_cast<size_t>(x)) * bpp;
 }
 
 // Draws piece (cx, cy) with its cell's lower-left corner at canvas (left, bottom).
@@ -56,15 +57,15 @@ void DrawPiece(Canvas& canvas, const PieceMaskSet& set, const MaskAtlas& atlas, 
     const int s = set.spriteSize(), m = set.margin(), t = set.tileSize();
     for (int y = 0; y < s; ++y) {
         for (int x = 0; x < s; ++x) {
-            const uint8_t* mask = AtlasPixel(atlas.mask, atlas, cx * s + x, cy * s + y);
+            const uint8_t* mask = AtlasPixel(atlas.mask, atlas, cx * s + x, cy * s + y, 1);
             const int bx = std::clamp(cx * t + x - m, 0, Puzzle::Tile::BGSize - 1);
             const int by = std::clamp(cy * t + y - m, 0, Puzzle::Tile::BGSize - 1);
-            canvas.Blend(left + x - m, bottom + y - m, TestPicture(bx, by), mask[3] / 255.f);
+            canvas.Blend(left + x - m, bottom + y - m, TestPicture(bx, by), mask[0] / 255.f);
         }
     }
     for (int y = 0; y < s; ++y) {
         for (int x = 0; x < s; ++x) {
-            const uint8_t* shade = AtlasPixel(atlas.shade, atlas, cx * s + x, cy * s + y);
+            const uint8_t* shade = AtlasPixel(atlas.shade, atlas, cx * s + x, cy * s + y, 4);
             canvas.Blend(left + x - m, bottom + y - m, {shade[0] / 255.f, shade[1] / 255.f, shade[2] / 255.f},
                          shade[3] / 255.f);
         }

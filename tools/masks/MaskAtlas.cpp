@@ -18,17 +18,17 @@ uint8_t Quantize(float v) {
     return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(v, 0.f), 1.f) * 255.f));
 }
 
-// Copies one sprite (bottom row first) into the atlas buffer (top row first) at atlas pixel
-// (left, bottom), lower-left origin.
+// Copies one sprite (bottom row first) into the atlas buffer (top row first, `bpp` bytes a pixel)
+// at atlas pixel (left, bottom), lower-left origin.
 template <class PixelFn>
 void Blit(std::vector<uint8_t>& atlas, int atlasWidth, int atlasHeight, int left, int bottom, int size,
-          PixelFn pixel) {
+          size_t bpp, PixelFn pixel) {
     for (int y = 0; y < size; ++y) {
         const int row = atlasHeight - 1 - (bottom + y);
         uint8_t* out =
             atlas.data() +
-            (static_cast<size_t>(row) * static_cast<size_t>(atlasWidth) + static_cast<size_t>(left)) * 4;
-        for (int x = 0; x < size; ++x, out += 4) pixel(x, y, out);
+            (static_cast<size_t>(row) * static_cast<size_t>(atlasWidth) + static_cast<size_t>(left)) * bpp;
+        for (int x = 0; x < size; ++x, out += bpp) pixel(x, y, out);
     }
 }
 
@@ -87,11 +87,10 @@ MaskAtlas MaskAtlas::Build(const PieceMaskSet& set, const std::string& maskPath,
     const int s = set.spriteSize();
     MaskAtlas atlas;
     atlas.width = atlas.height = n * s;
-    const size_t bytes = static_cast<size_t>(atlas.width) * static_cast<size_t>(atlas.height) * 4;
-    atlas.mask.assign(bytes, 0);
-    atlas.shade.assign(bytes, 0);
-    // Transparent mask pixels stay white so the whole atlas is one colour with varying alpha.
-    for (size_t i = 0; i < bytes; i += 4) atlas.mask[i] = atlas.mask[i + 1] = atlas.mask[i + 2] = 255;
+    const size_t pixels = static_cast<size_t>(atlas.width) * static_cast<size_t>(atlas.height);
+    // The mask is a single channel: the game reads it as the alpha of a white picture.
+    atlas.mask.assign(pixels, 0);
+    atlas.shade.assign(pixels * 4, 0);
 
     // Cells are independent and write disjoint rectangles, so any split gives the same bytes.
     std::atomic<int> next{0};
@@ -100,16 +99,17 @@ MaskAtlas MaskAtlas::Build(const PieceMaskSet& set, const std::string& maskPath,
             const int x = i / n, y = i % n;
             const CoverageMap mask = set.Mask(x, y);
             const std::vector<engine::Color32> shade = set.Shading(x, y, mask);
-            Blit(atlas.mask, atlas.width, atlas.height, x * s, y * s, s,
-                 [&](int px, int py, uint8_t* out) { out[3] = Quantize(mask.At(px, py)); });
-            Blit(atlas.shade, atlas.width, atlas.height, x * s, y * s, s, [&](int px, int py, uint8_t* out) {
-                const engine::Color32 c =
-                    shade[static_cast<size_t>(py) * static_cast<size_t>(s) + static_cast<size_t>(px)];
-                out[0] = c.r;
-                out[1] = c.g;
-                out[2] = c.b;
-                out[3] = c.a;
-            });
+            Blit(atlas.mask, atlas.width, atlas.height, x * s, y * s, s, 1,
+                 [&](int px, int py, uint8_t* out) { out[0] = Quantize(mask.At(px, py)); });
+            Blit(atlas.shade, atlas.width, atlas.height, x * s, y * s, s, 4,
+                 [&](int px, int py, uint8_t* out) {
+                     const engine::Color32 c =
+                         shade[static_cast<size_t>(py) * static_cast<size_t>(s) + static_cast<size_t>(px)];
+                     out[0] = c.r;
+                     out[1] = c.g;
+                     out[2] = c.b;
+                     out[3] = c.a;
+                 });
         }
     };
     std::vector<std::thread> pool;

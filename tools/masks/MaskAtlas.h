@@ -11,7 +11,7 @@ class PieceMaskSet;
 struct MaskAtlas {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> mask;   // RGBA8, top row first: white, alpha = coverage
+    std::vector<uint8_t> mask;   // one byte a pixel, top row first: coverage (written as grey levels)
     std::vector<uint8_t> shade;  // RGBA8, top row first, straight alpha
     std::string layoutJson;
 

@@ -1,5 +1,5 @@
 // Writes the piece masks and shading sprites of every size index into <out>/Masks/:
-//   mask_<k>.png    white, alpha = how much of each pixel the piece covers
+//   mask_<k>.png    grey levels (8-bit, paletted): how much of each pixel the piece covers
 //   shade_<k>.png   bevel and drop shadow, straight alpha, drawn over the piece
 //   layout_<k>.json where each piece's sprites are in the two atlases
 // Usage: masks --out DIR [--size K] [--sheet FILE.png]
@@ -52,14 +52,22 @@ bool Parse(int argc, char** argv, Options& options) {
     return !options.out.empty();
 }
 
-bool WritePng(const std::string& path, int width, int height, std::vector<uint8_t> rgba) {
-    const engine::Texture2D texture(width, height, std::move(rgba));
-    const std::vector<uint8_t> png = texture.EncodeToPNG();
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& png) {
     if (png.empty() || !engine::FileSystem::WriteAtomic(path, std::span<const uint8_t>(png))) {
         std::fprintf(stderr, "masks: cannot write %s\n", path.c_str());
         return false;
     }
     return true;
+}
+
+bool WritePng(const std::string& path, int width, int height, std::vector<uint8_t> rgba) {
+    const engine::Texture2D texture(width, height, std::move(rgba));
+    return WriteBytes(path, texture.EncodeToPNG());
+}
+
+// A quarter of the RGBA file's pixels to decode: the game loads it straight into one byte a pixel.
+bool WriteGreyPng(const std::string& path, int width, int height, const std::vector<uint8_t>& grey) {
+    return WriteBytes(path, engine::sdl::EncodeGreyPNG(width, height, grey));
 }
 
 }  // namespace
@@ -101,8 +109,8 @@ int main(int argc, char** argv) {
             ok = WritePng(options.sheet, sheet.width, sheet.height, std::move(sheet.rgba));
         }
         ok = ok &&
-             WritePng(engine::FileSystem::Combine(folder, "mask_" + name + ".png"), atlas.width, atlas.height,
-                      std::move(atlas.mask)) &&
+             WriteGreyPng(engine::FileSystem::Combine(folder, "mask_" + name + ".png"), atlas.width,
+                          atlas.height, atlas.mask) &&
              WritePng(engine::FileSystem::Combine(folder, "shade_" + name + ".png"), atlas.width,
                       atlas.height, std::move(atlas.shade)) &&
              engine::FileSystem::WriteAtomic(engine::FileSystem::Combine(folder, "layout_" + name + ".json"),

@@ -43,7 +43,7 @@ std::unique_ptr<SdlHeadlessBackend> SdlHeadlessBackend::Create(int width, int he
         Log::Error(Format("cannot make the software renderer: {0}", SDL_GetError()));
         return nullptr;
     }
-    b->device_ = std::make_unique<SdlRenderDevice>(b->renderer_);
+    b->device_ = std::make_unique<SdlRenderDevice>(b->renderer_, b->surface_->format->format);
     b->width_ = width;
     b->height_ = height;
 

@@ -135,24 +135,88 @@ bool CheckSize(const Header& h, std::string& error) {
 }
 
 // Copies a surface out as RGBA8, top row first. SDL_PIXELFORMAT_RGBA32 is the format whose bytes
-// are R, G, B, A in memory on either endianness (ABGR8888 on little-endian machines).
+// are R, G, B, A in memory on either endianness (ABGR8888 on little-endian machines). Pixels are
+// converted straight into the result: a large picture is never held three times over.
 bool CopyOut(SDL_Surface* loaded, DecodedImage& out, std::string& error) {
+    out.width = loaded->w;
+    out.height = loaded->h;
+    out.format = TextureFormat::RGBA32;
+    const size_t rowBytes = static_cast<size_t>(loaded->w) * 4;
+    out.rgba.resize(rowBytes * static_cast<size_t>(loaded->h));
+    if (SDL_MUSTLOCK(loaded)) SDL_LockSurface(loaded);
+    const bool converted =
+        !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) &&
+        SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                          SDL_PIXELFORMAT_RGBA32, out.rgba.data(), static_cast<int>(rowBytes)) == 0;
+    if (SDL_MUSTLOCK(loaded)) SDL_UnlockSurface(loaded);
+    if (converted) return true;
+    // Palettes (and anything SDL_ConvertPixels refuses) go through a converted surface.
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         error = std::string("could not convert the picture: ") + SDL_GetError();
         return false;
     }
     if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
-    out.width = rgba->w;
-    out.height = rgba->h;
-    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
-    out.rgba.resize(rowBytes * static_cast<size_t>(rgba->h));
     const auto* src = static_cast<const uint8_t*>(rgba->pixels);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(&out.rgba[y * rowBytes], src + static_cast<size_t>(y) * rgba->pitch, rowBytes);
     if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
+}
+
+// A mask or shading file read straight into one or two bytes a pixel. A paletted file (how grey
+// masks are written) gives each pixel its palette entry: its alpha when the palette has any, else
+// its grey level; any other file its alpha (and red, for grey and alpha), a row at a time.
+bool CopyOutCompact(SDL_Surface* loaded, TextureFormat format, DecodedImage& out, std::string& error) {
+    const int w = loaded->w, h = loaded->h;
+    const size_t bpp = static_cast<size_t>(BytesPerPixel(format));
+    out.width = w;
+    out.height = h;
+    out.format = format;
+    out.rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * bpp, 0);
+    if (SDL_MUSTLOCK(loaded)) SDL_LockSurface(loaded);
+    const auto* pixels = static_cast<const uint8_t*>(loaded->pixels);
+    const SDL_Palette* palette = loaded->format->palette;
+    bool ok = true;
+    if (loaded->format->BitsPerPixel == 8 && palette) {
+        bool anyAlpha = false;
+        for (int i = 0; i < palette->ncolors; ++i) anyAlpha = anyAlpha || palette->colors[i].a != 255;
+        for (int y = 0; y < h && ok; ++y) {
+            const uint8_t* row = pixels + static_cast<size_t>(y) * loaded->pitch;
+            uint8_t* dst = out.rgba.data() + static_cast<size_t>(y) * w * bpp;
+            for (int x = 0; x < w; ++x, dst += bpp) {
+                const SDL_Color c =
+                    row[x] < palette->ncolors ? palette->colors[row[x]] : SDL_Color{0, 0, 0, 0};
+                const uint8_t alpha = anyAlpha ? c.a : c.r;
+                if (bpp == 1) {
+                    dst[0] = alpha;
+                } else {
+                    dst[0] = c.r;
+                    dst[1] = anyAlpha ? c.a : 255;
+                }
+            }
+        }
+    } else {
+        std::vector<uint8_t> line(static_cast<size_t>(w) * 4);
+        for (int y = 0; y < h && ok; ++y) {
+            ok = SDL_ConvertPixels(w, 1, loaded->format->format,
+                                   pixels + static_cast<size_t>(y) * loaded->pitch, loaded->pitch,
+                                   SDL_PIXELFORMAT_RGBA32, line.data(), w * 4) == 0;
+            uint8_t* dst = out.rgba.data() + static_cast<size_t>(y) * w * bpp;
+            for (int x = 0; x < w && ok; ++x, dst += bpp) {
+                if (bpp == 1) {
+                    dst[0] = line[static_cast<size_t>(x) * 4 + 3];
+                } else {
+                    dst[0] = line[static_cast<size_t>(x) * 4];
+                    dst[1] = line[static_cast<size_t>(x) * 4 + 3];
+                }
+            }
+        }
+        if (!ok) error = std::string("could not convert the picture: ") + SDL_GetError();
+    }
+    if (SDL_MUSTLOCK(loaded)) SDL_UnlockSurface(loaded);
+    return ok;
 }
 
 bool Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::string& error) {
@@ -191,7 +255,10 @@ bool Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::string& erro
     // The decoder had the last word on the size; it must still agree with the header.
     const bool sameSize =
         static_cast<uint32_t>(loaded->w) == header.width && static_cast<uint32_t>(loaded->h) == header.height;
-    const bool copied = sameSize && CopyOut(loaded, out, error);
+    const TextureFormat wanted = out.format;
+    const bool copied =
+        sameSize && (wanted == TextureFormat::RGBA32 ? CopyOut(loaded, out, error)
+                                                     : CopyOutCompact(loaded, wanted, out, error));
     SDL_FreeSurface(loaded);
     if (!sameSize) error = "the decoded picture does not match its header";
     return copied;
@@ -245,6 +312,29 @@ int StreamClose(SDL_RWops*) {
     return 0;
 }  // the caller frees the ops
 
+// Bytes of a surface written by `save` into a growing buffer; empty on failure.
+template <class SaveFn>
+std::vector<uint8_t> EncodeSurface(SDL_Surface* surface, SaveFn save) {
+    std::vector<uint8_t> bytes;
+    VectorStream stream{&bytes};
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return {};
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = StreamSize;
+    rw->seek = StreamSeek;
+    rw->read = StreamRead;
+    rw->write = StreamWrite;
+    rw->close = StreamClose;
+    rw->hidden.unknown.data1 = &stream;
+    const int result = save(surface, rw);
+    SDL_FreeRW(rw);
+    if (result != 0) {
+        Log::Error(Format("Image encoding failed: {0}", IMG_GetError()));
+        return {};
+    }
+    return bytes;
+}
+
 template <class SaveFn>
 std::vector<uint8_t> EncodeWith(int width, int height, std::span<const uint8_t> rgba, SaveFn save) {
     if (width <= 0 || height <= 0 || width > INT_MAX / 4 ||
@@ -256,27 +346,8 @@ std::vector<uint8_t> EncodeWith(int width, int height, std::span<const uint8_t> 
         Log::Error(Format("Image encoding failed: {0}", SDL_GetError()));
         return {};
     }
-    std::vector<uint8_t> bytes;
-    VectorStream stream{&bytes};
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) {
-        SDL_FreeSurface(surface);
-        return {};
-    }
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->size = StreamSize;
-    rw->seek = StreamSeek;
-    rw->read = StreamRead;
-    rw->write = StreamWrite;
-    rw->close = StreamClose;
-    rw->hidden.unknown.data1 = &stream;
-    const int result = save(surface, rw);
-    SDL_FreeRW(rw);
+    std::vector<uint8_t> bytes = EncodeSurface(surface, save);
     SDL_FreeSurface(surface);
-    if (result != 0) {
-        Log::Error(Format("Image encoding failed: {0}", IMG_GetError()));
-        return {};
-    }
     return bytes;
 }
 
@@ -292,6 +363,27 @@ void InstallSdlImageCodec() {
     if ((IMG_Init(wanted) & wanted) != wanted)
         Log::Warning(Format("SDL_image could not load its PNG or JPEG support: {0}", IMG_GetError()));
     ImageCodec::Install(Decode, EncodePng);
+}
+
+std::vector<uint8_t> EncodeGreyPNG(int width, int height, std::span<const uint8_t> grey) {
+    if (width <= 0 || height <= 0 || grey.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        return {};
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
+    if (!surface) {
+        Log::Error(Format("Image encoding failed: {0}", SDL_GetError()));
+        return {};
+    }
+    SDL_Color levels[256];
+    for (int i = 0; i < 256; ++i)
+        levels[i] = {static_cast<Uint8>(i), static_cast<Uint8>(i), static_cast<Uint8>(i), 255};
+    SDL_SetPaletteColors(surface->format->palette, levels, 0, 256);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                    grey.data() + static_cast<size_t>(y) * width, static_cast<size_t>(width));
+    std::vector<uint8_t> bytes =
+        EncodeSurface(surface, [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 0); });
+    SDL_FreeSurface(surface);
+    return bytes;
 }
 
 std::vector<uint8_t> EncodeJPEG(int width, int height, std::span<const uint8_t> rgba, int quality) {

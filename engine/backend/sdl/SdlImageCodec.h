@@ -15,4 +15,8 @@ void InstallSdlImageCodec();
 // failure. For tools and tests that need a JPEG to read back.
 std::vector<uint8_t> EncodeJPEG(int width, int height, std::span<const uint8_t> rgba, int quality = 90);
 
+// PNG bytes of an 8-bit grey picture (one byte a pixel, top row first), written with a palette of
+// the 256 grey levels; a decode into TextureFormat::Alpha8 gives the levels back. Empty on failure.
+std::vector<uint8_t> EncodeGreyPNG(int width, int height, std::span<const uint8_t> grey);
+
 }  // namespace engine::sdl

@@ -77,25 +77,20 @@ std::shared_ptr<Texture2D> SdlTextRasterizer::Render(const TextStyle& style, con
     }
 
     const int w = surface->w, h = surface->h;
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
     SDL_LockSurface(surface);
     // Both the surface and Texture2D keep the top row first. Only the coverage matters: the
-    // colour comes from whoever draws the text.
+    // colour comes from whoever draws the text, so a line is kept as the alpha of white.
     for (int y = 0; y < h; ++y) {
         const auto* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        uint8_t* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
-        for (int x = 0; x < w; ++x) {
-            out[x * 4 + 0] = 255;
-            out[x * 4 + 1] = 255;
-            out[x * 4 + 2] = 255;
-            out[x * 4 + 3] = static_cast<uint8_t>(row[x] >> 24);
-        }
+        uint8_t* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = 0; x < w; ++x) out[x] = static_cast<uint8_t>(row[x] >> 24);
     }
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
 
-    auto texture = std::make_shared<Texture2D>(w, h, std::move(pixels));
+    auto texture = std::make_shared<Texture2D>(w, h, std::move(pixels), TextureFormat::Alpha8);
     texture->name = utf8;
     return texture;
 }

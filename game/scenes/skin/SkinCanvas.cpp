@@ -2,12 +2,31 @@
 
 #include <cassert>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 SkinCanvas::SkinCanvas(int width, int height)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0.f) {
     assert(width > 0 && height > 0 && "a skin canvas needs pixels");
+}
+
+int SkinCanvas::Bands() const {
+    // Below this a pass takes well under a millisecond, less than starting threads would.
+    constexpr int64_t kPixelsPerBand = 32 * 1024;
+    const int64_t pixels = static_cast<int64_t>(width_) * height_;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return static_cast<int>(
+        std::clamp<int64_t>(pixels / kPixelsPerBand, 1, std::min(8, std::max(1, cores / 2))));
+}
+
+void SkinCanvas::ForEachBand(int n, const std::function<void(int)>& band) {
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(n - 1));
+    for (int i = 1; i < n; ++i) threads.emplace_back(band, i);
+    band(0);
+    for (std::thread& t : threads) t.join();
 }
 
 float SkinCanvas::EdgeFade(engine::Vector2 p) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,13 +65,25 @@ public:
     std::shared_ptr<engine::Texture2D> ToTexture(const std::string& name, engine::Color fringe) const;
 
 private:
+    // Each pixel's colour depends on that pixel alone, so a large canvas paints in bands of rows
+    // on several threads: the same pixels, in a fraction of the time (the textured boards and trays
+    // are most of the start-up's painting).
     template <class Fn>
     void ForEachPixel(const Fn& fn) {
-        float* px = pixels_.data();
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x, px += 4)
-                fn(engine::Vector2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, px);
+        auto rows = [&](int from, int to) {
+            float* px = pixels_.data() + static_cast<size_t>(from) * static_cast<size_t>(width_) * 4;
+            for (int y = from; y < to; ++y)
+                for (int x = 0; x < width_; ++x, px += 4)
+                    fn(engine::Vector2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, px);
+        };
+        const int bands = Bands();
+        if (bands <= 1) return rows(0, height_);
+        ForEachBand(bands, [&](int band) { rows(height_ * band / bands, height_ * (band + 1) / bands); });
     }
+    // How many bands a pass over this canvas is split into (1 for small canvases).
+    int Bands() const;
+    // Runs band(0) .. band(n - 1), on threads of their own but the first, and waits for all.
+    static void ForEachBand(int n, const std::function<void(int)>& band);
     // Premultiplied "over".
     static void Over(float* px, engine::Color c, float coverage) {
         const float a = std::clamp(c.a * coverage, 0.f, 1.f);

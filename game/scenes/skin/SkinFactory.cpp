@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "game/scenes/skin/Palette.h"
 #include "game/scenes/skin/SkinCanvas.h"
@@ -477,32 +480,41 @@ SkinSprite SkinFactory::NewBadge(int height, bool withWord) {
 // --- The set ------------------------------------------------------------------------------
 
 Skin SkinFactory::Build() {
+    // Every sprite paints on its own, so they all paint side by side; they go into the skin in
+    // this order whatever order they finish in.
+    using Painter = SkinSprite (*)();
+    static constexpr std::pair<const char*, Painter> kPainters[] = {
+        {"white", WhitePixel},
+        {"gradient_bg", GradientBackground},
+        {"panel", Panel},
+        {"card", Card},
+        {"card_mask", CardMask},
+        {"button", Button},
+        {"button_pill", ButtonPill},
+        {"button_round", ButtonRound},
+        {"circle", [] { return Circle(128); }},
+        {"ring", [] { return Ring(128, 10); }},
+        {"pill", Pill},
+        {"knob", Knob},
+        {"shadow", ShadowBlob},
+        {"coin", [] { return Coin(96); }},
+        {"coin_small", [] { return Coin(48); }},
+        {"badge_tick", [] { return TickBadge(80); }},
+        {"badge_lock", [] { return LockBadge(80); }},
+        {"badge_new", [] { return NewBadge(52, true); }},
+        {"badge_new_blank", [] { return NewBadge(52, false); }},
+        {"progress_track", ProgressTrack},
+        {"progress_fill", ProgressFill},
+    };
+    std::vector<std::future<SkinSprite>> painting;
+    for (const auto& [name, paint] : kPainters) painting.push_back(std::async(std::launch::async, paint));
     Skin skin;
-    auto add = [&skin](const std::string& name, SkinSprite s) {
+    for (size_t i = 0; i < painting.size(); ++i) {
+        SkinSprite s = painting[i].get();
+        const std::string name = kPainters[i].first;
         s.sprite->name = name;
         if (s.sprite->texture()) s.sprite->texture()->name = name;
         skin.Add(name, std::move(s));
-    };
-    add("white", WhitePixel());
-    add("gradient_bg", GradientBackground());
-    add("panel", Panel());
-    add("card", Card());
-    add("card_mask", CardMask());
-    add("button", Button());
-    add("button_pill", ButtonPill());
-    add("button_round", ButtonRound());
-    add("circle", Circle(128));
-    add("ring", Ring(128, 10));
-    add("pill", Pill());
-    add("knob", Knob());
-    add("shadow", ShadowBlob());
-    add("coin", Coin(96));
-    add("coin_small", Coin(48));
-    add("badge_tick", TickBadge(80));
-    add("badge_lock", LockBadge(80));
-    add("badge_new", NewBadge(52, true));
-    add("badge_new_blank", NewBadge(52, false));
-    add("progress_track", ProgressTrack());
-    add("progress_fill", ProgressFill());
+    }
     return skin;
 }

@@ -481,20 +481,30 @@ std::shared_ptr<engine::Sprite> FrameSprite(const Look& l) {
                       {kBorder, kBorder, kBorder, kBorder});
 }
 
-ThemeConfig PaintTheme(const Look& l, bool skinParts) {
-    ThemeConfig t;
-    t.lstSpr.resize(Themes::kSlotCount);
+// The sprite of one position of a theme. The daylight theme is the skin itself where the skin has
+// the part.
+std::shared_ptr<engine::Sprite> PaintSlot(const Look& l, bool skinParts, int slot) {
     const Skin& skin = Skin::Instance();
-    t.lstSpr[Themes::kBoard] = BoardSprite(l);
-    // The daylight theme is the skin itself.
-    t.lstSpr[Themes::kTrayPanel] = skinParts ? skin.panel() : TrayPanelSprite(l);
-    t.lstSpr[Themes::kExpanded] = IconSprite(l, true);
-    t.lstSpr[Themes::kCollapsed] = IconSprite(l, false);
-    t.lstSpr[Themes::kPill] = skinParts ? skin.pill() : PillSprite(l);
-    t.lstSpr[Themes::kRoundButton] = skinParts ? skin.buttonRound() : RoundButtonSprite(l);
-    t.lstSpr[Themes::kBackdrop] = BackdropSprite(l);
-    t.lstSpr[Themes::kFrame] = FrameSprite(l);
-    return t;
+    switch (slot) {
+        case Themes::kBoard:
+            return BoardSprite(l);
+        case Themes::kTrayPanel:
+            return skinParts ? skin.panel() : TrayPanelSprite(l);
+        case Themes::kExpanded:
+            return IconSprite(l, true);
+        case Themes::kCollapsed:
+            return IconSprite(l, false);
+        case Themes::kPill:
+            return skinParts ? skin.pill() : PillSprite(l);
+        case Themes::kRoundButton:
+            return skinParts ? skin.buttonRound() : RoundButtonSprite(l);
+        case Themes::kBackdrop:
+            return BackdropSprite(l);
+        case Themes::kFrame:
+            return FrameSprite(l);
+        default:
+            return nullptr;
+    }
 }
 
 // The art image of a UiKit panel or icon button (the holder's first child).
@@ -534,15 +544,21 @@ std::vector<ThemeConfig> Themes::Build() {
     const std::array<Look, kCount> looks{Daylight(), Night(), Wood(), Felt(), Paper()};
     // The daylight theme borrows the skin's sprites: build the skin before anything paints.
     Skin::Instance();
-    // Painting is pure and every theme is its own work, so the textured ones paint side by side.
-    std::vector<std::future<ThemeConfig>> painting;
-    for (int i = 1; i < kCount; ++i)
-        painting.push_back(
-            std::async(std::launch::async, PaintTheme, std::cref(looks[static_cast<size_t>(i)]), false));
-    std::vector<ThemeConfig> themes;
-    themes.reserve(kCount);
-    themes.push_back(PaintTheme(looks[0], true));
-    for (auto& theme : painting) themes.push_back(theme.get());
+    // Painting is pure and every sprite is its own work: all of them paint side by side (a whole
+    // theme one after another would keep the first frame waiting for the slowest theme).
+    std::vector<std::future<std::shared_ptr<engine::Sprite>>> painting;
+    painting.reserve(static_cast<size_t>(kCount * kSlotCount));
+    for (int i = 0; i < kCount; ++i)
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            painting.push_back(std::async(std::launch::async, PaintSlot,
+                                          std::cref(looks[static_cast<size_t>(i)]), i == 0, slot));
+    std::vector<ThemeConfig> themes(static_cast<size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        themes[static_cast<size_t>(i)].lstSpr.resize(kSlotCount);
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            themes[static_cast<size_t>(i)].lstSpr[static_cast<size_t>(slot)] =
+                painting[static_cast<size_t>(i * kSlotCount + slot)].get();
+    }
     std::string problem;
     if (!Consistent(themes, &problem)) engine::Log::Error("themes: " + problem);
     assert(Consistent(themes) && "every theme carries a sprite at every position");
