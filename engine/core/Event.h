@@ -20,8 +20,13 @@ public:
     void RemoveListener(Token t) {
         for (auto& l : listeners_)
             if (l.token == t) l.fn = nullptr;
+        Compact();
     }
     void RemoveAllListeners() {
+        if (depth_ == 0) {
+            listeners_.clear();  // pooled objects reset their events every game: keep no husks
+            return;
+        }
         for (auto& l : listeners_) l.fn = nullptr;
     }
     int listenerCount() const {
@@ -43,7 +48,8 @@ public:
             auto fn = listeners_[i].fn;  // a listener may remove itself
             fn(args...);
         }
-        if (--depth_ == 0) std::erase_if(listeners_, [](const L& l) { return !l.fn; });
+        --depth_;
+        Compact();
     }
     void operator()(Args... args) { Invoke(args...); }
 
@@ -54,6 +60,10 @@ private:
         bool bound;
         Ref<Object> owner;
     };
+    // Removed listeners stay as empty slots while an Invoke walks the list, and go after it.
+    void Compact() {
+        if (depth_ == 0) std::erase_if(listeners_, [](const L& l) { return !l.fn; });
+    }
     Token Add(Fn fn, Object* owner) {
         listeners_.push_back(L{++next_, std::move(fn), owner != nullptr, Ref<Object>(owner)});
         return next_;

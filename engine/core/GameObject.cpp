@@ -1,5 +1,9 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 
@@ -88,7 +92,20 @@ void GameObject::ApplyActive(bool nowActive) {
         }
     }
     if (activeInHierarchy_ != nowActive) return;
-    auto children = transform_->children();
+    // A callback may reparent children, so walk a copy; most objects have a handful of children,
+    // and a pool activating hundreds of copies should not allocate for each.
+    const auto& live = transform_->children();
+    constexpr size_t kInline = 16;
+    Transform* inlineCopy[kInline];
+    std::vector<Transform*> heapCopy;
+    std::span<Transform*> children;
+    if (live.size() <= kInline) {
+        std::copy(live.begin(), live.end(), inlineCopy);
+        children = std::span<Transform*>(inlineCopy, live.size());
+    } else {
+        heapCopy = live;
+        children = heapCopy;
+    }
     for (auto* child : children) {
         if (child->parent() != transform_.get()) continue;
         GameObject* go = child->gameObject();

@@ -16,7 +16,7 @@ bool GroupsAllowInteraction(const Transform* t) {
     for (; t; t = t->parent()) {
         bool stop = false;
         for (auto& c : t->gameObject()->components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            auto* g = engine::detail::ComponentCast<CanvasGroup>(c.get());
             if (!g || !g->isActiveAndEnabled()) continue;
             if (!g->interactable) return false;
             stop = stop || g->ignoreParentGroups;
