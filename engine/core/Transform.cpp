@@ -89,12 +89,19 @@ int Transform::GetSiblingIndex() const {
     return static_cast<int>(std::find(roots.begin(), roots.end(), gameObject()) - roots.begin());
 }
 
+// A child is in its parent's list once. Pools and lists add at the end and take back what they
+// added last, so the search starts there: a pool of hundreds of copies is not walked each time.
+bool Transform::DetachFrom(std::vector<Transform*>& list) {
+    auto it = std::find(list.rbegin(), list.rend(), this);
+    if (it == list.rend()) return false;
+    list.erase(std::next(it).base());
+    return true;
+}
+
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;  // root order is creation order; nothing in the game reorders roots
     auto& list = parent_->children_;
-    auto it = std::find(list.begin(), list.end(), this);
-    if (it == list.end()) return;
-    list.erase(it);
+    if (!DetachFrom(list)) return;
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
 }
@@ -147,7 +154,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     World* world = gameObject()->world();
     if (parent_) {
-        std::erase(parent_->children_, this);
+        DetachFrom(parent_->children_);
     } else if (world) {
         world->RemoveRoot(gameObject());
     }

@@ -65,6 +65,7 @@ protected:
     virtual void OnParentChanged() {}
 
 private:
+    bool DetachFrom(std::vector<Transform*>& list);
     friend class GameObject;
     friend class World;
 

@@ -55,9 +55,12 @@ protected:
     // derives from the board keeps it. The list is cleared, then filled in creation order.
     virtual void ClearBoardPieceList(size_t /*capacity*/) {}
     virtual void AddToBoardPieceList(const std::shared_ptr<Puzzle::Tile>& /*tile*/) {}
-    // A piece object fresh from its pool, named, placed and showing the picture: the controller
-    // gives it what its movement needs.
-    virtual void OnPieceCreated(const std::shared_ptr<Puzzle::Tile>& /*tile*/, engine::GameObject& /*piece*/) {}
+    // A piece object fresh from its pool, named, placed and showing the picture, still inactive:
+    // the controller gives it what its movement needs and shows it when it should show. A plain
+    // board shows every piece at once.
+    virtual void OnPieceCreated(const std::shared_ptr<Puzzle::Tile>& /*tile*/, engine::GameObject& piece) {
+        piece.SetActive(true);
+    }
 
     bool loadingFinished_ = false;
     int numTilesX_ = 0;

@@ -108,7 +108,7 @@ public:
     void Apply() {}
 
     // The piece's scene object, from the size's piece pool, named and placed on its cell, showing
-    // the current picture; the board that asked for it sets up its movement.
+    // the current picture, inactive; the board that asked for it sets up its movement and shows it.
     static engine::GameObject* CreatePieceObject(const std::shared_ptr<Tile>& tile, engine::Transform* ParentForTiles);
 
     // Outline drawing: one line renderer per (direction, type), made on first use and recoloured

@@ -8,7 +8,7 @@ namespace Puzzle {
 
 engine::GameObject* Tile::CreatePieceObject(const std::shared_ptr<Tile>& tile, engine::Transform* ParentForTiles) {
     const std::string pool = "TileObject_" + std::to_string(ResourceManager::curTileSizeIndex);
-    auto* marker = ResourceManager::Get()->GetObjectFromPoolParent<PoolObject>(pool, ParentForTiles);
+    auto* marker = ResourceManager::Get()->GetObjectFromPoolParent<PoolObject>(pool, ParentForTiles, false);
     if (!marker) return nullptr;
     engine::GameObject* go = marker->gameObject();
     go->name = "TileGameObj_" + std::to_string(tile->xIndex) + "_" + std::to_string(tile->yIndex);

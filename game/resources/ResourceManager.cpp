@@ -76,7 +76,12 @@ engine::GameObject* ResourceManager::TakeFromPool(const std::string& poolName, b
 
 void ResourceManager::PlaceUnder(engine::GameObject* go, engine::Transform* parent) {
     engine::Transform* t = go->transform();
-    t->SetParent(parent, true);
+    // Position and scale are set afresh; only the turn is kept as the world sees it. Keeping all
+    // three through the move would walk both hierarchies several times for each of hundreds of
+    // copies a board takes.
+    const float turn = t->rotation();
+    t->SetParent(parent, false);
+    t->SetRotation(turn);
     t->SetLocalScale({1, 1, 1});
     t->SetLocalPosition({0, 0, 0});
 }

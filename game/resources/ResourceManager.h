@@ -52,10 +52,11 @@ public:
         engine::GameObject* go = TakeFromPool(poolName, autoActive, autoCreate);
         return go ? go->GetComponent<T>() : nullptr;
     }
-    // An active copy put under `parent` at its origin, scale one; none (logged) when none came.
+    // A copy put under `parent` at its origin, scale one; none (logged) when none came. It comes
+    // active unless `active` is false (a caller about to hide it saves activating its whole tree).
     template <class T>
-    T* GetObjectFromPoolParent(const std::string& poolName, engine::Transform* parent) {
-        T* taken = GetObjectFromPool<T>(poolName, true, 0);
+    T* GetObjectFromPoolParent(const std::string& poolName, engine::Transform* parent, bool active = true) {
+        T* taken = GetObjectFromPool<T>(poolName, active, 0);
         if (!taken) {
             LogNoObject(poolName);
             return nullptr;
