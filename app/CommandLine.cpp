@@ -173,6 +173,12 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
                 !ParseInt(v.substr(at + 1), press.frame) || press.frame < 0)
                 return "--press needs KEY@FRAME (e.g. escape@300; keys: escape, return, space, a-z, 0-9, f1, f11)";
             out.presses.push_back(press);
+        } else if (a == "--import") {
+            // Every file up to the next option; a file named like an option can be given as ./--name.
+            const size_t before = out.imports.size();
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
+                if (!args[++i].empty()) out.imports.push_back(args[i]);
+            if (out.imports.size() == before) return "--import needs one or more picture files (PNG or JPEG)";
         } else if (a == "--skip-intro") {
             out.skipIntro = true;
         } else if (a == "--lang") {
@@ -211,6 +217,8 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --skip-intro       start on the picture selection, without the logo\n"
            "  --press KEY@FRAME  press a key at a frame (repeatable; e.g. escape@300 for the exit question)\n"
            "  --lang en|vi       the language of the game's texts (kept for later runs)\n"
+           "  --import FILE...   add PNG or JPEG pictures to My photos, one line each, then start\n"
+           "                     (with --headless --frames 0 only import; status 3 if any was refused)\n"
            "  --play PICTURE     open a packaged picture (e.g. 1_1) straight on a board\n"
            "  --pieces N         with --play: 36, 64, 100, 144, 225 or 400 pieces (default 36)\n"
            "  --rotate           with --play: pieces start turned and turn when tapped\n"

@@ -43,6 +43,8 @@ struct CommandLine {
     };
     std::vector<KeyPress> presses;
     std::string lang;  // "en" or "vi"; empty keeps the stored choice
+    // Picture files to add to the player's photos before the game starts.
+    std::vector<std::string> imports;
 
     // The local outside services: how the ads network, consent, remote configuration and the
     // content loader behave in this run (unset values keep the settings files' or the defaults).

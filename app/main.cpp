@@ -34,6 +34,7 @@
 #include "game/scenes/classic/ClassicSceneBuilder.h"
 #include "game/scenes/home/HomeScene.h"
 #include "game/resources/LanguageManage.h"
+#include "game/resources/PhotoLibrary.h"
 #include "game/scenes/StartScenes.h"
 #include "game/scenes/UiGalleryScene.h"
 #include "game/shell/ApplicationApp.h"
@@ -89,6 +90,23 @@ bool StartServices(const CommandLine& cli, const std::string& userDir) {
     return true;
 }
 
+// --import: each file into the player's photos, a line for each on the standard output. Returns
+// how many were refused.
+int ImportPhotos(const std::vector<std::string>& files) {
+    int refused = 0;
+    for (const std::string& file : files) {
+        const PhotoLibrary::ImportResult result = PhotoLibrary::Shared().ImportFile(file);
+        if (result.ok()) {
+            std::printf("imported %s as %s\n", file.c_str(), result.id.c_str());
+        } else {
+            ++refused;
+            std::printf("refused %s: %s\n", file.c_str(), result.detail.c_str());
+        }
+    }
+    std::fflush(stdout);
+    return refused;
+}
+
 // An installed game keeps its assets in <prefix>/share/jigsaw beside <prefix>/bin, wherever the
 // prefix is; a build tree keeps them next to the executable, which the engine finds by itself.
 std::string InstalledAssetFolder() {
@@ -141,6 +159,16 @@ int Run(const CommandLine& cli) {
     RegisterAudioResources();
     PlayerPrefs::Open(Paths::persistentDataPath());
     if (!StartServices(cli, userDir)) return 2;
+    if (!cli.imports.empty()) {
+        const int refused = ImportPhotos(cli.imports);
+        // A script that only imports gets its answer at once.
+        if (cli.headless && cli.frames == 0) {
+            OnlineServices::Uninstall();
+            PlayerPrefs::Close();
+            Audio::Shutdown();
+            return refused > 0 ? 3 : 0;
+        }
+    }
     if (!cli.lang.empty())
         vantor::LanguageManage::Get().SelectLanguage(static_cast<int>(
             cli.lang == "vi" ? vantor::SystemLanguage::Vietnamese : vantor::SystemLanguage::English));

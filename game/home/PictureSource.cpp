@@ -2,6 +2,7 @@
 
 #include "engine/render/Texture2D.h"
 #include "engine/storage/Resources.h"
+#include "game/resources/PhotoLibrary.h"
 #include "game/services/OnlineServices.h"
 #include "game/shell/ApplicationApp.h"
 #include "sdk/content/ContentLoader.h"
@@ -22,6 +23,8 @@ std::shared_ptr<engine::Sprite> LoadPackaged(const std::string& path) {
 }
 
 std::shared_ptr<engine::Sprite> LoadPackagedPicture(const ImageData& picture, bool thumbnail) {
+    // The player's photos have no small copy: the board is cut from what the tile shows.
+    if (PhotoLibrary::IsPhoto(picture)) return PhotoLibrary::Shared().LoadSprite(PhotoLibrary::IdOfUrl(picture.url));
     if (picture.fileName.empty()) return nullptr;
     if (thumbnail)
         if (auto small = LoadPackaged("Thumbs/" + picture.fileName)) return small;
@@ -38,6 +41,7 @@ std::shared_ptr<engine::Sprite> LoadPackagedPicture(const ImageData& picture, bo
 }
 
 bool IsPackaged(const ImageData& picture) {
+    if (PhotoLibrary::IsPhoto(picture)) return true;
     const bool offline = ApplicationApp::Instance && ApplicationApp::Instance->cantLoadServer;
     return picture.isFileLocal || offline || !OnlineServices::services().content;
 }

@@ -9,7 +9,8 @@
 #include "game/catalog/ImageData.h"
 
 // Where a picture's sprite comes from: the packaged "Sprites/" folder for a packaged picture (or
-// any picture while offline), the keyed content loader for the others. Tiles ask for the small
+// any picture while offline), the player's photo library for their own photos (they count as
+// packaged: read from disk at once), the keyed content loader for the others. Tiles ask for the small
 // copy ("Thumbs/<fileName>" packaged, "<fileName>_thumb" remote) and fall back to the whole
 // picture when there is none.
 namespace PictureSource {

@@ -7,6 +7,10 @@
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "game/play/CameraMovement.h"
+#include "game/play/GameplayController.h"
+#include "game/play/JigsawGame.h"
+#include "game/play/TileMovement.h"
+#include "game/play/TileMovementUI.h"
 
 namespace vantor {
 
@@ -42,20 +46,74 @@ void CameraController::Recenter(engine::Camera* cam) {
     t->SetPosition(engine::Vector3::Lerp(t->position(), kHome, k));
 }
 
+bool CameraController::PieceHeld() {
+    GameplayController* scene = GameplayController::instance.Get();
+    JigsawGame* game = scene ? scene->jigsaw.Get() : nullptr;
+    if (!game) return false;
+    for (TileMovement* piece : game->Pieces()) {
+        // A piece put back into the tray keeps its selected mark but is switched off.
+        if (piece->isSelected && piece->gameObject()->activeInHierarchy()) return true;
+        TileMovementUI* entry = piece->tileUI.Get();
+        if (entry && entry->isHolding && entry->gameObject()->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+void CameraController::ClampPosition(engine::Transform* t) const {
+    const engine::Vector3 p = t->position();
+    t->SetPosition({engine::Mathf::Clamp(p.x, minX, maxX), engine::Mathf::Clamp(p.y, minY, maxY), p.z});
+}
+
+void CameraController::ZoomAt(engine::Camera* cam, engine::Vector2 screenPoint, float size) {
+    const engine::Vector3 at{screenPoint.x, screenPoint.y, 0.f};
+    const engine::Vector3 before = cam->ScreenToWorldPoint(at);
+    cam->orthographicSize = size;
+    const engine::Vector3 after = cam->ScreenToWorldPoint(at);
+    engine::Transform* t = cam->transform();
+    const engine::Vector3 p = t->position();
+    t->SetPosition({p.x + before.x - after.x, p.y + before.y - after.y, p.z});
+    ClampPosition(t);
+}
+
+void CameraController::UpdateWheel(engine::Camera* cam) {
+    const float wheel = engine::Input::mouseScrollDelta().y;
+    if (wheel == 0.f || PointerOverUi()) return;
+    if (!CameraMovement::CameraPanning() && !PieceHeld()) return;
+    const engine::Vector3 mouse = engine::Input::mousePosition();
+    ZoomAt(cam, {mouse.x, mouse.y},
+           engine::Mathf::Clamp(cam->orthographicSize - wheel * zoomSpeed, minZoom, maxZoom));
+}
+
+void CameraController::UpdateButtonPan(engine::Camera* cam) {
+    if (buttonPan_ >= 0 && !engine::Input::GetMouseButton(buttonPan_)) buttonPan_ = -1;
+    const engine::Vector3 mouse = engine::Input::mousePosition();
+    if (buttonPan_ < 0) {
+        for (int button : {1, 2}) {
+            if (!engine::Input::GetMouseButtonDown(button)) continue;
+            if (PointerOverUi() || !CameraMovement::CameraPanning()) break;
+            buttonPan_ = button;
+            buttonPanAnchor_ = cam->ScreenToWorldPoint(mouse);
+            break;
+        }
+        return;
+    }
+    // Once started, the pan follows the pointer over the UI too: it was not the UI's press.
+    const engine::Vector3 now = cam->ScreenToWorldPoint(mouse);
+    engine::Transform* t = cam->transform();
+    const engine::Vector3 p = t->position();
+    t->SetPosition({p.x + buttonPanAnchor_.x - now.x, p.y + buttonPanAnchor_.y - now.y, p.z});
+    ClampPosition(t);
+}
+
 void CameraController::Update() {
     if (!engine::Input::GetMouseButton(0)) mousePanArmed_ = false;
-    if (PointerOverUi() || !CameraMovement::CameraPanning()) return;
     engine::Camera* cam = camera();
     if (!cam) return;
+    UpdateWheel(cam);
+    UpdateButtonPan(cam);
+    if (PointerOverUi() || !CameraMovement::CameraPanning()) return;
     engine::Transform* t = cam->transform();
     const float dt = engine::Time::deltaTime;
-
-    const float wheel = engine::Input::mouseScrollDelta().y;
-    if (wheel != 0.f) {
-        cam->orthographicSize -= wheel * zoomSpeed;
-        if (wheel < 0.f) Recenter(cam);
-        cam->orthographicSize = engine::Mathf::Clamp(cam->orthographicSize, minZoom, maxZoom);
-    }
 
     if (engine::Input::GetMouseButtonDown(0)) {
         touchStart = cam->ScreenToWorldPoint(engine::Input::mousePosition());
@@ -66,8 +124,8 @@ void CameraController::Update() {
         t->SetPosition(t->position() + (touchStart - now) * (moveSpeed * dt));
     }
 
+    ClampPosition(t);
     engine::Vector3 p = t->position();
-    t->SetPosition({engine::Mathf::Clamp(p.x, minX, maxX), engine::Mathf::Clamp(p.y, minY, maxY), p.z});
 
     if (AnyTouchOverUi()) return;
 
@@ -76,7 +134,8 @@ void CameraController::Update() {
         isDragging = false;
         const engine::Touch& a = engine::Input::GetTouch(0);
         const engine::Touch& b = engine::Input::GetTouch(1);
-        const float before = engine::Vector2::Distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
+        const float before =
+            engine::Vector2::Distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
         const float after = engine::Vector2::Distance(a.position, b.position);
         const float closing = before - after;
         cam->orthographicSize += closing * zoomSpeedMobile * dt;
@@ -97,8 +156,9 @@ void CameraController::Update() {
         const engine::Vector2 last = lastTouchPositions[0];
         lastTouchPositions[0] = now;
         p = t->position();
-        const engine::Vector3 target{engine::Mathf::Clamp(p.x - (now.x - last.x) * moveSpeedMobile * dt, minX, maxX),
-                                     engine::Mathf::Clamp(p.y - (now.y - last.y) * moveSpeedMobile * dt, minY, maxY), p.z};
+        const engine::Vector3 target{
+            engine::Mathf::Clamp(p.x - (now.x - last.x) * moveSpeedMobile * dt, minX, maxX),
+            engine::Mathf::Clamp(p.y - (now.y - last.y) * moveSpeedMobile * dt, minY, maxY), p.z};
         t->SetPosition(engine::Vector3::Lerp(p, target, engine::Mathf::Clamp01(dt * moveSpeedMobile)));
     }
 }

@@ -38,6 +38,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/render/Material.h"
 #include "game/services/OnlineServices.h"
+#include "game/scenes/HelpOverlayPrefabs.h"
 #include "game/scenes/PlayKeys.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/skin/Icons.h"
@@ -594,6 +595,7 @@ GameObject* PlayScene::Build(Transform* parent) {
     auto* keys = sceneObj->AddComponent<PlayKeys>();
     keys->scene = scene;
     keys->expand = expand;
+    HelpOverlayPrefabs::Build(sceneObj, root, HelpOverlayPrefabs::PlayRows());
     return sceneObj;
 }
 

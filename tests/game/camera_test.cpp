@@ -134,18 +134,57 @@ TEST_F(CameraTest, WheelZoomsByStepsInsideTheLimits) {
     EXPECT_FLOAT_EQ(cam->orthographicSize, 1200.f);
 }
 
-TEST_F(CameraTest, WheelOutDriftsBackToTheCentre) {
-    cam->transform()->SetPosition({900, 800, -500});
-    InputSimulator::Scroll({0, -1});
+struct WheelCase {
+    engine::Vector2 pointer;
+    float wheel;
+};
+
+class CameraWheelTest : public CameraTest, public testing::WithParamInterface<WheelCase> {};
+
+// The board point under the pointer stays under it, wherever the pointer is and whichever way
+// the wheel turns (every case stays inside the position limits).
+TEST_P(CameraWheelTest, ZoomsAboutThePointer) {
+    const WheelCase c = GetParam();
+    InputSimulator::MoveTo(c.pointer);
     Step();
-    // One step of clamp01(dt · 100) = 1: straight home.
-    EXPECT_EQ(pos(), (Vector3{600, 400, -500}));
-    controller->moveSpeedMobile = 30;  // half a step at 60 fps
-    cam->transform()->SetPosition({900, 800, -500});
-    InputSimulator::Scroll({0, -1});
+    const Vector3 at{c.pointer.x, c.pointer.y, 0};
+    const Vector3 before = cam->ScreenToWorldPoint(at);
+    InputSimulator::Scroll({0, c.wheel});
     Step();
-    EXPECT_NEAR(pos().x, 750, 0.01f);
-    EXPECT_NEAR(pos().y, 600, 0.01f);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 1000.f - c.wheel * controller->zoomSpeed);
+    const Vector3 after = cam->ScreenToWorldPoint(at);
+    EXPECT_NEAR(after.x, before.x, 0.01f);
+    EXPECT_NEAR(after.y, before.y, 0.01f);
+    EXPECT_FLOAT_EQ(pos().z, -500);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, CameraWheelTest,
+                         testing::Values(WheelCase{{270, 480}, 1}, WheelCase{{0, 0}, 1}, WheelCase{{540, 960}, -1},
+                                         WheelCase{{100, 800}, 2}, WheelCase{{400, 150}, -1}));
+
+// The right and the middle button move the board by exactly the pointer's movement, and only
+// while held.
+TEST_F(CameraTest, RightAndMiddleDragPanByThePointersMovement) {
+    const float unitsPerPixel = 2.f * 1000.f / 960.f;
+    for (int button : {1, 2}) {
+        SCOPED_TRACE(button);
+        cam->transform()->SetPosition({600, 400, -500});
+        InputSimulator::MoveTo({200, 500});
+        InputSimulator::Press({200, 500}, button);
+        Step();
+        for (int i = 1; i <= 4; ++i) {
+            InputSimulator::MoveTo({200.f + 20.f * i, 500.f - 10.f * i});
+            Step();
+        }
+        EXPECT_NEAR(pos().x, 600 - 80 * unitsPerPixel, 0.01f);
+        EXPECT_NEAR(pos().y, 400 + 40 * unitsPerPixel, 0.01f);
+        InputSimulator::Release({280, 460}, button);
+        Step();
+        const Vector3 after = pos();
+        InputSimulator::MoveTo({100, 100});
+        Step();
+        EXPECT_EQ(pos(), after);
+    }
 }
 
 TEST_F(CameraTest, MouseDragPansAgainstTheDragAndIsClamped) {

@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/home/DailyReward.h"
+#include "game/home/LastestGame.h"
 #include "game/home/MysteryImage.h"
 #include "game/home/SelectCategorie.h"
 #include "game/home/SelectImageScene.h"
@@ -63,6 +64,12 @@ TEST_F(HomeScreensTest, DrawsEveryScreen) {
         home->listScroll[0]->SetNormalizedPosition({0, 0.4f});
         Shot(l + "_home_grid");
         home->listScroll[0]->SetNormalizedPosition({0, 1});
+        // The saved-puzzle card, as it slides in for a puzzle left unfinished.
+        if (const auto saved = GridTiles(); !saved.empty() && home->lastedGame) {
+            home->lastedGame->showLastedGame(saved[0]->imgData, 0.45f, 6);
+            Shot(l + "_saved_puzzle");
+            home->lastedGame->close();
+        }
 
         const auto entries = SelectImageScene::Categories();
         home->onShowCategorie(entries[0].first, entries[0].second);
@@ -74,8 +81,12 @@ TEST_F(HomeScreensTest, DrawsEveryScreen) {
         Shot(l + "_mystery");
         home->showPanel(home->allImage.Get(), engine::ui::RectOf(home->mysteryImage.Get()), -1);
 
-        const auto tiles = GridTiles();
-        home->setPreviewImage(tiles[0]->imgData.url, tiles[0]->img->sprite, false);
+        // A tile that has its picture already: tiles load theirs only once they come near the view.
+        ImageView* shown = nullptr;
+        for (ImageView* tile : GridTiles())
+            if (!shown && tile->img && tile->img->sprite) shown = tile;
+        ASSERT_NE(shown, nullptr) << "no tile of the grid has its picture";
+        ASSERT_TRUE(home->setPreviewImage(shown->imgData.url, shown->img->sprite, false));
         home->showPreView();
         home->setPiece(0);
         Shot(l + "_preview_36");
@@ -83,6 +94,8 @@ TEST_F(HomeScreensTest, DrawsEveryScreen) {
         Shot(l + "_preview_400");
         home->showPanel(home->allImage.Get(), home->preview.Get(), -1);
 
+        // The dialog shows the locked picture a tap on its tile hands it.
+        if (home->unlockImg) home->unlockImg->sprite = shown->img->sprite;
         home->unLockClicked();
         Shot(l + "_unlock");
         home->unLockClicked();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/backend/sdl/SdlHeadlessBackend.h"
 #include "engine/backend/sdl/SdlTextRasterizer.h"
@@ -42,11 +44,16 @@ public:
     }
     void Detach(engine::World& world) { world.renderPhase = nullptr; }
 
+    // Real time given to each frame of a shot, so pictures that load on worker threads (the
+    // content loader, background decodes) have arrived when the frame is drawn, as in a real run.
+    std::chrono::milliseconds framePause{2};
+
     // Runs `frames` frames through `step`, then writes the last one as <folder>/<name>.png.
     bool Shot(const std::string& name, int frames, const std::function<void()>& step) {
         for (int i = 0; i < frames; ++i) {
             step();
             engine::MainThread::Drain();
+            if (framePause.count() > 0) std::this_thread::sleep_for(framePause);
         }
         pipeline_.Draw(backend_->device());
         return backend_->SaveScreenshot(folder_ + "/" + name + ".png");

@@ -20,6 +20,7 @@
 #include "game/scenes/home/ClassicEntry.h"
 #include "game/scenes/home/CollectionPrefabs.h"
 #include "game/scenes/home/DailyPrefabs.h"
+#include "game/scenes/home/MyPhotosPrefabs.h"
 #include "game/scenes/home/SettingsPrefabs.h"
 
 namespace HomePanels {
@@ -75,6 +76,7 @@ void Build(SelectImageScene* scene, Transform* pages, Transform* canvas, Transfo
     scene->selectCategorie = CollectionPrefabs::BuildCategoryPanel(Page("CategoryPanel", pages), scene);
     scene->mysteryImage = CollectionPrefabs::BuildMysteryPanel(Page("MysteryPanel", pages), scene);
     ClassicEntry::Build(scene, canvas);
+    MyPhotosPrefabs::Build(scene, pages);
 
     // Coins and settings in the top bar; the settings and trophies slide over all the pages.
     WalletView* wallet = BuildWallet(topBar);

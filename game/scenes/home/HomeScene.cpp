@@ -19,9 +19,11 @@
 #include "engine/ui/UIObject.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/catalog/PieceSizes.h"
+#include "game/home/HomeKeys.h"
 #include "game/home/ImageView.h"
 #include "game/home/SelectImageScene.h"
 #include "game/resources/LanguageTextUI.h"
+#include "game/scenes/HelpOverlayPrefabs.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/home/HomePanels.h"
 #include "game/scenes/home/HomeTiles.h"
@@ -446,5 +448,9 @@ GameObject* HomeScene::Build(Transform* parent) {
     if (!scene->target) scene->target = ui::RectOf(top);
 
     if (!scene->lstToggle.empty()) scene->lstToggle[0]->SetIsOnWithoutNotify(true);
+
+    // The desktop's keys: the tabs, and the list of keys above everything.
+    root->AddComponent<HomeKeys>()->scene = scene;
+    HelpOverlayPrefabs::Build(root, c, HelpOverlayPrefabs::HomeRows());
     return root;
 }
