@@ -313,7 +313,10 @@ void GameplayController::SlideInNextGame(float timeAnim) {
 
 void GameplayController::ShowWinPopup() {
     const int k = std::clamp(ResourceManager::curTileSizeIndex, 0, PieceSizes::kCount - 1);
-    if (ui::Text* t = coinClaimTxt.Get()) t->text = "+" + std::to_string(PieceSizes::At(k).payout);
+    // Appended rather than "+" + to_string(...): g++ 12 at -O3 warns falsely (-Wrestrict) on the
+    // latter, and warnings stop the build.
+    if (ui::Text* t = coinClaimTxt.Get())
+        t->text = std::string("+").append(std::to_string(PieceSizes::At(k).payout));
     if (ui::Text* t = coinBalance.Get()) t->text = std::to_string(ResourceManager::Get()->playerData().coin);
     claimed_ = false;
     SetClaimButtonsInteractable(true);
