@@ -559,7 +559,10 @@ TEST(SdlInputTranslatorTest, KeysMapToEngineKeys) {
         {SDLK_AC_BACK, KeyCode::Escape},
         {SDLK_RETURN, KeyCode::Return},
         {SDLK_KP_ENTER, KeyCode::KeypadEnter},
+        {SDLK_F1, KeyCode::F1},
         {SDLK_F11, KeyCode::F11},
+        {SDLK_SLASH, KeyCode::Slash},
+        {SDLK_QUESTION, KeyCode::Slash},
         {SDLK_a, KeyCode::A},
         {SDLK_q, KeyCode::Q},
         {SDLK_z, KeyCode::Z},
@@ -586,7 +589,7 @@ TEST(SdlInputTranslatorTest, KeysMapToEngineKeys) {
         ASSERT_TRUE(up);
         EXPECT_EQ(up->type, InputEvent::Type::KeyUp);
     }
-    EXPECT_FALSE(t.Translate(KeyEvent(SDL_KEYDOWN, SDLK_F1))) << "keys the engine does not know";
+    EXPECT_FALSE(t.Translate(KeyEvent(SDL_KEYDOWN, SDLK_F2))) << "keys the engine does not know";
     EXPECT_FALSE(t.Translate(KeyEvent(SDL_KEYDOWN, SDLK_a, 1))) << "a held key repeating";
     EXPECT_TRUE(t.Translate(KeyEvent(SDL_KEYDOWN, SDLK_BACKSPACE, 1))) << "held Backspace keeps deleting";
 }

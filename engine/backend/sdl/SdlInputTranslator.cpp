@@ -53,8 +53,15 @@ KeyCode KeyFromSdl(int sdlKeycode) {
             return KeyCode::UpArrow;
         case SDLK_DOWN:
             return KeyCode::DownArrow;
+        case SDLK_F1:
+            return KeyCode::F1;
         case SDLK_F11:
             return KeyCode::F11;
+        // "?" is Shift and "/" on most layouts: the list of keys answers either.
+        case SDLK_SLASH:
+        case SDLK_QUESTION:
+        case SDLK_KP_DIVIDE:
+            return KeyCode::Slash;
         // "+" shares its key with "=" on most layouts: zooming in should not need Shift.
         case SDLK_PLUS:
         case SDLK_EQUALS:
