@@ -37,6 +37,7 @@
 #include "game/resources/PhotoLibrary.h"
 #include "game/scenes/StartScenes.h"
 #include "game/scenes/UiGalleryScene.h"
+#include "game/scenes/skin/WindowSides.h"
 #include "game/shell/ApplicationApp.h"
 #include "game/shell/WellcomeScene.h"
 #include "game/play/GameplayController.h"
@@ -182,6 +183,8 @@ int Run(const CommandLine& cli) {
     HomeScene::Register();
     ClassicSceneBuilder::Register();
     StartScenes::Register();
+    // The screens are portrait: a landscape or square window shows them in a column of it.
+    WindowSides::Apply();
     ApplicationApp::skipIntro = cli.skipIntro;
     std::string scene = cli.scene.empty() ? StartScenes::kFirstScene : cli.scene;
     static_assert(std::string_view(CommandLine::kClassicScene) == ClassicSceneBuilder::kSceneName);

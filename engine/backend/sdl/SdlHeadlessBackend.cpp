@@ -8,6 +8,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/Clipboard.h"
+#include "engine/render/ScreenViewport.h"
 
 namespace engine::sdl {
 
@@ -44,11 +45,13 @@ std::unique_ptr<SdlHeadlessBackend> SdlHeadlessBackend::Create(int width, int he
         return nullptr;
     }
     b->device_ = std::make_unique<SdlRenderDevice>(b->renderer_, b->surface_->format->format);
+    b->viewportDevice_ = std::make_unique<ViewportDevice>(*b->device_);
     b->width_ = width;
     b->height_ = height;
 
-    Screen::width = width;
-    Screen::height = height;
+    // Laid out as a window of this size would be: a landscape frame shows the scenes' column.
+    b->aspectApplied_ = ScreenViewport::maxAspect;
+    ScreenViewport::SetDrawable(width, height);
     Screen::dpi = 96.f;
     Screen::fullScreen = false;
     InstallSdlTextRasterizer();
@@ -59,6 +62,8 @@ std::unique_ptr<SdlHeadlessBackend> SdlHeadlessBackend::Create(int width, int he
 }
 
 SdlHeadlessBackend::~SdlHeadlessBackend() {
+    // The viewport device hands its side texture back to the device first.
+    viewportDevice_.reset();
     device_.reset();  // its textures belong to the renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -68,6 +73,10 @@ SdlHeadlessBackend::~SdlHeadlessBackend() {
 bool SdlHeadlessBackend::PumpEvents(World& world) {
     // Only the process itself talks to a headless run: an interrupt from the terminal arrives as
     // a quit request and ends it cleanly.
+    if (ScreenViewport::maxAspect != aspectApplied_) {
+        aspectApplied_ = ScreenViewport::maxAspect;
+        ScreenViewport::SetDrawable(width_, height_);
+    }
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

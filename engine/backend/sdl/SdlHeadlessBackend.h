@@ -5,6 +5,7 @@
 
 #include "engine/backend/Backend.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/render/ViewportDevice.h"
 
 struct SDL_Surface;
 
@@ -21,8 +22,10 @@ public:
     ~SdlHeadlessBackend() override;
 
     bool PumpEvents(World& world) override;
-    RenderDevice& device() override { return *device_; }
+    // Draws into the scenes' column of the frame (ScreenViewport), with the sides filled.
+    RenderDevice& device() override { return *viewportDevice_; }
     SdlRenderDevice& sdlDevice() { return *device_; }
+    // The whole frame; engine::Screen holds the scenes' column of it.
     int width() const override { return width_; }
     int height() const override { return height_; }
     // There is no screen to fill: the frame keeps its size.
@@ -39,6 +42,8 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
+    std::unique_ptr<ViewportDevice> viewportDevice_;
+    float aspectApplied_ = 0.f;
     int width_ = 0, height_ = 0;
     bool fullscreen_ = false;
     bool sdlStarted_ = false;

@@ -112,27 +112,36 @@ void SdlInputTranslator::SetSizes(int windowWidth, int windowHeight, int drawabl
     windowH_ = std::max(1, windowHeight);
     drawableW_ = std::max(1, drawableWidth);
     drawableH_ = std::max(1, drawableHeight);
+    SetViewport(0, 0, drawableW_, drawableH_);
+}
+
+void SdlInputTranslator::SetViewport(int x, int y, int width, int height) {
+    viewX_ = x;
+    viewY_ = y;
+    viewW_ = std::max(1, width);
+    viewH_ = std::max(1, height);
 }
 
 // Mouse coordinates name a pixel: the top row is row 0 for SDL and row height - 1 for us.
 Vector2 SdlInputTranslator::FromWindow(float x, float y) const {
     const float sx = static_cast<float>(drawableW_) / static_cast<float>(windowW_);
     const float sy = static_cast<float>(drawableH_) / static_cast<float>(windowH_);
-    return {x * sx, static_cast<float>(drawableH_ - 1) - y * sy};
+    return {x * sx - static_cast<float>(viewX_), static_cast<float>(viewY_ + viewH_ - 1) - y * sy};
 }
 
 void SdlInputTranslator::ToWindow(const Rect& area, int& x, int& y, int& w, int& h) const {
     const float sx = static_cast<float>(windowW_) / static_cast<float>(drawableW_);
     const float sy = static_cast<float>(windowH_) / static_cast<float>(drawableH_);
-    x = static_cast<int>(std::lround(area.x * sx));
-    y = static_cast<int>(std::lround((static_cast<float>(drawableH_) - area.yMax()) * sy));
+    x = static_cast<int>(std::lround((area.x + static_cast<float>(viewX_)) * sx));
+    y = static_cast<int>(std::lround((static_cast<float>(viewY_ + viewH_) - area.yMax()) * sy));
     w = std::max(0, static_cast<int>(std::lround(area.width * sx)));
     h = std::max(0, static_cast<int>(std::lround(area.height * sy)));
 }
 
 // Touches are fractions of the window, a continuous position rather than a pixel.
 Vector2 SdlInputTranslator::FromNormalised(float x, float y) const {
-    return {x * static_cast<float>(drawableW_), (1.f - y) * static_cast<float>(drawableH_)};
+    return {x * static_cast<float>(drawableW_) - static_cast<float>(viewX_),
+            static_cast<float>(viewY_ + viewH_) - y * static_cast<float>(drawableH_)};
 }
 
 std::optional<InputEvent> SdlInputTranslator::Translate(const SDL_Event& e) {

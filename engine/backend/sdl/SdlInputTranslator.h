@@ -16,7 +16,11 @@ class SdlInputTranslator {
 public:
     // The window size in its own coordinates and the drawable size in pixels (they differ on
     // high-density displays).
+    // The scenes' column of the drawable then is all of it, until SetViewport says otherwise.
     void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    // The part of the drawable the scenes see (drawable pixels, x, y of its top-left corner):
+    // positions come out in its pixels from its lower left, beyond its edges over the sides.
+    void SetViewport(int x, int y, int width, int height);
 
     // Nothing for events that are not input, and for the copies SDL makes of one kind of pointer
     // event as the other (a touch seen as a mouse, a mouse seen as a touch).
@@ -34,6 +38,7 @@ private:
     Vector2 FromNormalised(float x, float y) const;
 
     int windowW_ = 1, windowH_ = 1, drawableW_ = 1, drawableH_ = 1;
+    int viewX_ = 0, viewY_ = 0, viewW_ = 1, viewH_ = 1;
     Vector2 mouse_{};
 };
 

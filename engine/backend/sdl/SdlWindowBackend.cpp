@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Clipboard.h"
 #include "engine/input/Input.h"
+#include "engine/render/ScreenViewport.h"
 #include "engine/render/TextRasterizer.h"
 
 namespace engine::sdl {
@@ -106,6 +107,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowOptions& 
         return nullptr;
     }
     b->device_ = std::make_unique<SdlRenderDevice>(b->renderer_);
+    b->viewportDevice_ = std::make_unique<ViewportDevice>(*b->device_);
     Log::Info(Format("window on '{0}', renderer '{1}'", b->videoDriver(), b->device_->rendererName()));
 
     float ddpi = 0;
@@ -135,6 +137,8 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const WindowOptions& 
 
 SdlWindowBackend::~SdlWindowBackend() {
     if (sdlStarted_) Clipboard::UseInMemory();  // the system's goes with SDL
+    // The viewport device hands its side texture back to the device first.
+    viewportDevice_.reset();
     device_.reset();  // its textures belong to the renderer
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -152,9 +156,13 @@ void SdlWindowBackend::UpdateSizes() {
     if (SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0) dw = ww, dh = wh;
     drawableW_ = dw;
     drawableH_ = dh;
+    // A maximised or landscape window shows the portrait scenes in a column of it; the pointer
+    // is mapped into the same column, so a click lands where the thing under it was drawn.
+    aspectApplied_ = ScreenViewport::maxAspect;
+    ScreenViewport::SetDrawable(dw, dh);
+    const PixelRect view = ScreenViewport::area();
     translator_.SetSizes(ww, wh, dw, dh);
-    Screen::width = dw;
-    Screen::height = dh;
+    translator_.SetViewport(view.x, view.y, view.width, view.height);
     Screen::fullScreen = fullscreen_;
 }
 
@@ -190,6 +198,7 @@ bool SdlWindowBackend::PumpEvents(World& world) {
         else
             SDL_EnableScreenSaver();
     }
+    if (ScreenViewport::maxAspect != aspectApplied_) UpdateSizes();
     ApplyTextInput();
     SDL_Event e;
     while (SDL_PollEvent(&e))

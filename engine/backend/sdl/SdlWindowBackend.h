@@ -6,6 +6,7 @@
 #include "engine/backend/Backend.h"
 #include "engine/backend/sdl/SdlInputTranslator.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/render/ViewportDevice.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -34,7 +35,9 @@ public:
     ~SdlWindowBackend() override;
 
     bool PumpEvents(World& world) override;
-    RenderDevice& device() override { return *device_; }
+    // Draws into the scenes' column of the window (ScreenViewport), with the sides filled.
+    RenderDevice& device() override { return *viewportDevice_; }
+    // The whole drawable; engine::Screen holds the scenes' column of it.
     int width() const override { return drawableW_; }
     int height() const override { return drawableH_; }
     void SetFullscreen(bool on) override;
@@ -59,6 +62,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderDevice> device_;
+    std::unique_ptr<ViewportDevice> viewportDevice_;
+    // The ScreenViewport::maxAspect the column was placed with.
+    float aspectApplied_ = 0.f;
     int sleepApplied_ = 0;  // the Application::sleepTimeout last handed to SDL (0: none yet)
     SdlInputTranslator translator_;
     bool textInputOn_ = false;
