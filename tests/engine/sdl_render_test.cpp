@@ -653,6 +653,54 @@ TEST(SdlInputTranslatorTest, TouchesAreFractionsOfTheWindow) {
     EXPECT_EQ(t.Translate(e)->type, InputEvent::Type::TouchUp);
 }
 
+// A landscape window showing the screens in a column: what lies beside it is painted over.
+TEST(SdlInputTranslatorTest, PressesThatBeginOverTheSidesAreDroppedWithTheirRest) {
+    engine::sdl::SdlInputTranslator t;
+    t.SetSizes(400, 200, 400, 200);
+    t.SetViewport(150, 0, 100, 200);
+    auto button = [&](Uint32 type, int x) {
+        SDL_Event b{};
+        b.type = type;
+        b.button.button = SDL_BUTTON_LEFT;
+        b.button.x = x;
+        b.button.y = 100;
+        return t.Translate(b);
+    };
+    auto finger = [&](Uint32 type, float x) {
+        SDL_Event f{};
+        f.type = type;
+        f.tfinger.touchId = 1;
+        f.tfinger.fingerId = 3;
+        f.tfinger.x = x;
+        f.tfinger.y = 0.5f;
+        return t.Translate(f);
+    };
+    auto wheel = [&] {
+        SDL_Event w{};
+        w.type = SDL_MOUSEWHEEL;
+        w.wheel.preciseY = 1;
+        return t.Translate(w);
+    };
+
+    EXPECT_FALSE(button(SDL_MOUSEBUTTONDOWN, 20)) << "a press on the left side";
+    EXPECT_FALSE(wheel()) << "the wheel over a side";
+    EXPECT_FALSE(button(SDL_MOUSEBUTTONUP, 200)) << "its release, even inside";
+    auto down = button(SDL_MOUSEBUTTONDOWN, 200);
+    ASSERT_TRUE(down) << "a press inside";
+    EXPECT_EQ(down->position.x, 50);
+    EXPECT_TRUE(wheel()) << "the wheel inside";
+    auto up = button(SDL_MOUSEBUTTONUP, 390);
+    ASSERT_TRUE(up) << "released over the right side, it still ends";
+    EXPECT_GT(up->position.x, 100);
+
+    EXPECT_FALSE(finger(SDL_FINGERDOWN, 0.9f)) << "a touch on the right side";
+    EXPECT_FALSE(finger(SDL_FINGERMOTION, 0.5f)) << "and its moves";
+    EXPECT_FALSE(finger(SDL_FINGERUP, 0.5f)) << "and its end";
+    EXPECT_TRUE(finger(SDL_FINGERDOWN, 0.5f)) << "the same finger, later, inside";
+    EXPECT_TRUE(finger(SDL_FINGERMOTION, 0.95f));
+    EXPECT_TRUE(finger(SDL_FINGERUP, 0.95f));
+}
+
 TEST(SdlInputTranslatorTest, CopiesOfOnePointerAsTheOtherAreDropped) {
     engine::sdl::SdlInputTranslator t;
     SDL_Event m{};

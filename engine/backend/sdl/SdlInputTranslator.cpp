@@ -116,6 +116,7 @@ void SdlInputTranslator::SetSizes(int windowWidth, int windowHeight, int drawabl
 }
 
 void SdlInputTranslator::SetViewport(int x, int y, int width, int height) {
+    viewSet_ = true;
     viewX_ = x;
     viewY_ = y;
     viewW_ = std::max(1, width);
@@ -136,6 +137,11 @@ void SdlInputTranslator::ToWindow(const Rect& area, int& x, int& y, int& w, int&
     y = static_cast<int>(std::lround((static_cast<float>(viewY_ + viewH_) - area.yMax()) * sy));
     w = std::max(0, static_cast<int>(std::lround(area.width * sx)));
     h = std::max(0, static_cast<int>(std::lround(area.height * sy)));
+}
+
+bool SdlInputTranslator::OverSides(Vector2 p) const {
+    if (!viewSet_) return false;
+    return p.x < 0 || p.y < 0 || p.x >= static_cast<float>(viewW_) || p.y >= static_cast<float>(viewH_);
 }
 
 // Touches are fractions of the window, a continuous position rather than a pixel.
@@ -179,11 +185,21 @@ std::optional<InputEvent> SdlInputTranslator::Translate(const SDL_Event& e) {
                 e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
             out.position = mouse_ =
                 FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            const unsigned bit = 1u << out.button;
+            if (e.type == SDL_MOUSEBUTTONDOWN && OverSides(out.position)) {
+                ignoredButtons_ |= bit;
+                return std::nullopt;
+            }
+            if (e.type == SDL_MOUSEBUTTONUP && (ignoredButtons_ & bit)) {
+                ignoredButtons_ &= ~bit;
+                return std::nullopt;
+            }
             return out;
         }
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
             const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            if (OverSides(mouse_)) return std::nullopt;
             out.type = InputEvent::Type::MouseWheel;
             out.wheel = {e.wheel.preciseX * flip, e.wheel.preciseY * flip};
             out.position = mouse_;
@@ -198,6 +214,15 @@ std::optional<InputEvent> SdlInputTranslator::Translate(const SDL_Event& e) {
                                                 : InputEvent::Type::TouchMove;
             out.fingerId = static_cast<long long>(e.tfinger.fingerId);
             out.position = FromNormalised(e.tfinger.x, e.tfinger.y);
+            if (e.type == SDL_FINGERDOWN && OverSides(out.position)) {
+                ignoredFingers_.push_back(out.fingerId);
+                return std::nullopt;
+            }
+            if (auto it = std::find(ignoredFingers_.begin(), ignoredFingers_.end(), out.fingerId);
+                it != ignoredFingers_.end()) {
+                if (e.type == SDL_FINGERUP) ignoredFingers_.erase(it);
+                return std::nullopt;
+            }
             return out;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/Rect.h"
 #include "engine/input/InputEvent.h"
@@ -23,7 +24,10 @@ public:
     void SetViewport(int x, int y, int width, int height);
 
     // Nothing for events that are not input, and for the copies SDL makes of one kind of pointer
-    // event as the other (a touch seen as a mouse, a mouse seen as a touch).
+    // event as the other (a touch seen as a mouse, a mouse seen as a touch). A press, touch or
+    // wheel turn over the sides beside the viewport is nothing too, and so is the rest of that
+    // press or touch: what lies there is painted over, and must not be grabbed unseen. A press
+    // that began inside goes on when it leaves.
     std::optional<InputEvent> Translate(const SDL_Event& event);
 
     // The mouse position, in engine coordinates, from the last mouse event.
@@ -36,10 +40,14 @@ public:
 private:
     Vector2 FromWindow(float x, float y) const;
     Vector2 FromNormalised(float x, float y) const;
+    bool OverSides(Vector2 p) const;
 
     int windowW_ = 1, windowH_ = 1, drawableW_ = 1, drawableH_ = 1;
     int viewX_ = 0, viewY_ = 0, viewW_ = 1, viewH_ = 1;
     Vector2 mouse_{};
+    bool viewSet_ = false;                   // before any size is known, nothing is a side
+    unsigned ignoredButtons_ = 0;             // bit per button pressed over the sides
+    std::vector<long long> ignoredFingers_;  // touches that began over the sides
 };
 
 // The engine's key for an SDL key code (KeyCode::None when the engine has no such key).
