@@ -118,6 +118,26 @@ uint32_t BigEndian32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
+// Whether the file's compressed picture data can hold the pixels its header claims: deflate packs
+// at most 1032 bytes into one, and a pixel takes at least one bit. A failed decode leaves a
+// transparent texture of the header's size (readers already hold that size), so a small file that
+// claims a large picture is refused here, before it costs the memory of one.
+bool PngDataCanHold(const std::vector<uint8_t>& b, uint32_t w, uint32_t h) {
+    static constexpr uint64_t kMaxDeflateRatio = 1032, kSlackBytes = 64;
+    const uint8_t depth = b[24], colourType = b[25];
+    const uint64_t channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const uint64_t rawBytes =
+        uint64_t{h} * (1 + (uint64_t{w} * channels * std::max<uint64_t>(depth, 1) + 7) / 8);
+    uint64_t compressed = 0;
+    for (size_t pos = 8; b.size() - pos >= 12;) {
+        const uint32_t length = BigEndian32(&b[pos]);
+        if (b.size() - pos - 12 < length) break;
+        if (std::equal(b.begin() + pos + 4, b.begin() + pos + 8, "IDAT")) compressed += length;
+        pos += 12 + size_t{length};
+    }
+    return (compressed + kSlackBytes) * kMaxDeflateRatio >= rawBytes;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture2D> Texture2D::DecodeInBackground(std::vector<uint8_t> bytes, std::string name,
@@ -129,7 +149,8 @@ std::shared_ptr<Texture2D> Texture2D::DecodeInBackground(std::vector<uint8_t> by
         return nullptr;
     const uint32_t w = BigEndian32(bytes.data() + 16), h = BigEndian32(bytes.data() + 20);
     if (w == 0 || h == 0 || w > static_cast<uint32_t>(ImageCodec::kMaxSide) ||
-        h > static_cast<uint32_t>(ImageCodec::kMaxSide) || int64_t{w} * h > ImageCodec::kMaxPixels)
+        h > static_cast<uint32_t>(ImageCodec::kMaxSide) || int64_t{w} * h > ImageCodec::kMaxPixels ||
+        !PngDataCanHold(bytes, w, h))
         return nullptr;
     auto texture = std::make_shared<Texture2D>(0, 0);
     texture->width_ = static_cast<int>(w);

@@ -29,7 +29,8 @@ public:
 
     // A PNG whose size its header tells is decoded on a worker thread, straight into `format`: the
     // texture has its size at once, and the first read of its pixels (from any thread) waits for
-    // the decode. Null for bytes that are not a PNG of an acceptable size. A picture that then
+    // the decode. Null for bytes that are not a PNG of an acceptable size, or too few to hold the
+    // pixels their header claims (a failed decode still costs the full size). A picture that then
     // fails to decode leaves the texture transparent and says so in the log.
     static std::shared_ptr<Texture2D> DecodeInBackground(std::vector<uint8_t> pngBytes, std::string name = {},
                                                          TextureFormat format = TextureFormat::RGBA32);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "game/geometry/Tile.h"
 #include "game/play/TileMovement.h"
 #include "game/play/TileMovementUI.h"
+#include "game/scenes/PieceMaskLayout.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/skin/Icons.h"
 #include "game/scenes/skin/Palette.h"
@@ -154,28 +154,29 @@ PeiceData LoadSprites(int sizeIndex) {
         engine::Log::Error("piece sprites of size " + k + " are missing from Masks/");
         return data;
     }
-    nlohmann::json layout = nlohmann::json::parse(layoutText->text, nullptr, false);
-    if (!layout.is_object() || !layout.contains("pieces") || !layout["pieces"].is_array()) {
-        engine::Log::Error("Masks/layout_" + k + " does not describe the pieces");
-        return data;
-    }
     const int numTile = Puzzle::Tile::NumTileAt(sizeIndex);
     const size_t count = static_cast<size_t>(numTile * numTile);
+    std::string error;
+    size_t skipped = 0;
+    // Both atlases are cut by the same rects.
+    const int atlasWidth = std::min(masks->width(), shades->width());
+    const int atlasHeight = std::min(masks->height(), shades->height());
+    const std::optional<std::vector<PieceMaskLayout::Piece>> layout =
+        PieceMaskLayout::Parse(layoutText->text, count, atlasWidth, atlasHeight, error, skipped);
+    if (!layout) {
+        engine::Log::Error("Masks/layout_" + k + " does not describe the pieces: " + error);
+        return data;
+    }
+    if (skipped > 0)
+        engine::Log::Warning(
+            engine::Format("Masks/layout_{0}: {1} piece entries cannot be used", k, skipped));
     data.lstSpr.resize(count);
     data.depth.resize(count);
-    for (const auto& piece : layout["pieces"]) {
-        try {
-            const int index = piece.at("index").get<int>();
-            if (index < 0 || static_cast<size_t>(index) >= count) continue;
-            const auto& r = piece.at("rect");
-            const engine::Rect rect{r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(),
-                                    r.at(3).get<float>()};
-            const engine::Vector2 pivot{piece.at("pivot").at(0).get<float>(), piece.at("pivot").at(1).get<float>()};
-            data.lstSpr[static_cast<size_t>(index)] = engine::Sprite::Create(masks, rect, pivot, 1.f);
-            data.depth[static_cast<size_t>(index)] = engine::Sprite::Create(shades, rect, pivot, 1.f);
-        } catch (const nlohmann::json::exception&) {
-            engine::Log::Warning("Masks/layout_" + k + ": a piece entry cannot be read");
-        }
+    for (const PieceMaskLayout::Piece& piece : *layout) {
+        data.lstSpr[static_cast<size_t>(piece.index)] =
+            engine::Sprite::Create(masks, piece.rect, piece.pivot, 1.f);
+        data.depth[static_cast<size_t>(piece.index)] =
+            engine::Sprite::Create(shades, piece.rect, piece.pivot, 1.f);
     }
     return data;
 }

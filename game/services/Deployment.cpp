@@ -6,10 +6,16 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/TextAsset.h"
 #include "game/catalog/JsonFields.h"
+#include "sdk/common/ServiceText.h"
 
 using Json = nlohmann::ordered_json;
 
 namespace {
+
+// The settings nest seven levels deep (the ad-unit sets' groups and their lists); each set is
+// written out as text to be read, which recurses once a level, so a document that nests far
+// deeper is refused before it can exhaust the stack.
+constexpr int kMaxDepth = 32;
 
 template <class Set>
 void ReadSet(const Json& object, const char* key, Set& out) {
@@ -20,6 +26,7 @@ void ReadSet(const Json& object, const char* key, Set& out) {
 }  // namespace
 
 std::optional<Deployment> Deployment::FromJson(std::string_view text) {
+    if (sdk::JsonNestsDeeperThan(text, kMaxDepth)) return std::nullopt;
     Json j = Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     Deployment d;
@@ -43,6 +50,6 @@ Deployment Deployment::LoadPackaged() {
         return {};
     }
     if (std::optional<Deployment> d = FromJson(asset->text)) return *d;
-    engine::Log::Error("Data/deployment is not a JSON object: advertising has no ad units");
+    engine::Log::Error("Data/deployment is not a JSON object of settings: advertising has no ad units");
     return {};
 }

@@ -21,6 +21,6 @@ struct Deployment {
     // The packaged settings; with none (or a broken file) every set is empty and an error is
     // logged: the ads then fail to load and the game plays on without them.
     static Deployment LoadPackaged();
-    // None when the text is not a JSON object.
+    // None when the text is not a JSON object, or nests far deeper than the settings do.
     static std::optional<Deployment> FromJson(std::string_view text);
 };

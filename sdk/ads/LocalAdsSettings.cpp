@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/FileSystem.h"
+#include "sdk/common/ServiceText.h"
 
 namespace sdk::ads {
 
@@ -23,6 +24,9 @@ constexpr std::int64_t kMaxMicros = 1'000'000'000'000;
 constexpr std::size_t kMaxTextLength = 200;
 // A dozen short settings: anything much bigger is not ours.
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
+// The settings are flat. A value is shown in the message by writing it out, which recurses once a
+// level: 64 KB of brackets is deep enough to exhaust the stack.
+constexpr int kMaxDepth = 16;
 
 struct RealField {
     const char* key;
@@ -144,13 +148,19 @@ bool LocalAdsSettings::IsDeviceIdText(const std::string& text) {
 
 std::optional<std::string> LocalAdsSettings::LoadFile(const std::string& path, LocalAdsSettings& inOut) {
     if (!engine::FileSystem::Exists(path)) return std::nullopt;
-    const auto unusable = [&path](const char* why) {
-        return engine::Format("{0} {1}; the ads network keeps its settings", path, why);
-    };
     std::optional<std::string> text = engine::FileSystem::ReadText(path);
-    if (!text) return unusable("cannot be read");
-    if (text->size() > kMaxFileBytes) return unusable("is too large");
-    const Json root = Json::parse(*text, nullptr, false);
+    if (!text) return engine::Format("{0} cannot be read; the ads network keeps its settings", path);
+    return LoadText(*text, path, inOut);
+}
+
+std::optional<std::string> LocalAdsSettings::LoadText(std::string_view text, const std::string& source,
+                                                      LocalAdsSettings& inOut) {
+    const auto unusable = [&source](const char* why) {
+        return engine::Format("{0} {1}; the ads network keeps its settings", source, why);
+    };
+    if (text.size() > kMaxFileBytes) return unusable("is too large");
+    if (JsonNestsDeeperThan(text, kMaxDepth)) return unusable("nests too deep");
+    const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded()) return unusable("is not valid JSON");
     if (!root.is_object()) return unusable("is not a JSON object");
 
@@ -158,7 +168,7 @@ std::optional<std::string> LocalAdsSettings::LoadFile(const std::string& path, L
     for (const auto& [key, value] : root.items())
         if (std::optional<std::string> problem = Apply(key, value, inOut)) problems.push_back(*problem);
     if (problems.empty()) return std::nullopt;
-    return engine::Format("{0}: {1} (kept the current value)", path, Join(problems));
+    return engine::Format("{0}: {1} (kept the current value)", source, Join(problems));
 }
 
 std::vector<std::string> LocalAdsSettings::Clamp() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sdk::ads {
@@ -42,6 +43,9 @@ struct LocalAdsSettings {
     // that does not parse changes nothing; a setting of the wrong type or out of range keeps its
     // current value, the others still apply. The message names every problem (or is none).
     static std::optional<std::string> LoadFile(const std::string& path, LocalAdsSettings& inOut);
+    // The same for the file's text; `source` names it in the message.
+    static std::optional<std::string> LoadText(std::string_view text, const std::string& source,
+                                               LocalAdsSettings& inOut);
 
     // Brings every value into its range (rates to 0..1, times to 0..3600 s, payouts to >= 0, an
     // unusable currency or device id back to its default) and says what it changed.

@@ -59,6 +59,35 @@ LocalConsentService::~LocalConsentService() {
     if (engine::MainThread::IsMainThread() && form_) engine::Destroy(form_->gameObject());
 }
 
+std::optional<ConsentAnswer> LocalConsentService::ParseRecord(std::string_view text, std::string& why) {
+    if (text.size() > kMaxFileBytes) {
+        why = "too large";
+        return std::nullopt;
+    }
+    const Json record = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (record.is_discarded() || !record.is_object()) {
+        why = "not a JSON object";
+        return std::nullopt;
+    }
+    const auto consent = record.find("consent");
+    if (consent == record.end() || !consent->is_string()) {
+        why = "no answer";
+        return std::nullopt;
+    }
+    if (consent->get_ref<const std::string&>() == kConsentText) return ConsentAnswer::Consent;
+    if (consent->get_ref<const std::string&>() == kDoNotConsentText) return ConsentAnswer::DoNotConsent;
+    why = "unknown answer";
+    return std::nullopt;
+}
+
+std::string LocalConsentService::RecordText(ConsentAnswer answer, const std::string& dateUtc) {
+    Json record;
+    record["status"] = ConsentStatusName(ConsentStatus::Obtained);
+    record["consent"] = AnswerText(answer);
+    record["date"] = dateUtc;
+    return record.dump(2) + "\n";
+}
+
 void LocalConsentService::Load() {
     if (settings_.storagePath.empty() || !engine::FileSystem::Exists(settings_.storagePath)) return;
     auto warn = [this](const std::string& why) {
@@ -69,15 +98,9 @@ void LocalConsentService::Load() {
     };
     std::optional<std::string> text = engine::FileSystem::ReadText(settings_.storagePath);
     if (!text) return warn("cannot be read");
-    if (text->size() > kMaxFileBytes) return warn("too large");
-    const Json record = Json::parse(*text, nullptr, false);
-    if (record.is_discarded() || !record.is_object()) return warn("not a JSON object");
-    const auto consent = record.find("consent");
-    if (consent == record.end() || !consent->is_string()) return warn("no answer");
-    std::optional<ConsentAnswer> answer;
-    if (consent->get_ref<const std::string&>() == kConsentText) answer = ConsentAnswer::Consent;
-    if (consent->get_ref<const std::string&>() == kDoNotConsentText) answer = ConsentAnswer::DoNotConsent;
-    if (!answer) return warn("unknown answer");
+    std::string why;
+    const std::optional<ConsentAnswer> answer = ParseRecord(*text, why);
+    if (!answer) return warn(why);
 
     std::lock_guard lock(mutex_);
     answer_ = answer;
@@ -91,11 +114,7 @@ void LocalConsentService::Store(ConsentAnswer answer) {
         status_ = ConsentStatus::Obtained;
     }
     if (settings_.storagePath.empty()) return;
-    Json record;
-    record["status"] = ConsentStatusName(ConsentStatus::Obtained);
-    record["consent"] = AnswerText(answer);
-    record["date"] = NowUtc();
-    if (!engine::FileSystem::WriteAtomic(settings_.storagePath, record.dump(2) + "\n"))
+    if (!engine::FileSystem::WriteAtomic(settings_.storagePath, RecordText(answer, NowUtc())))
         engine::Log::Warning(
             engine::Format("Consent: the answer could not be stored ({0}); it holds for this run only.",
                            engine::FileSystem::LastError()));

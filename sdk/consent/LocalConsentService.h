@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Object.h"
 #include "sdk/common/WorkerThread.h"
@@ -48,6 +49,11 @@ public:
 
     // The stored answer, if any.
     std::optional<ConsentAnswer> answer() const;
+
+    // The answer a stored record holds; none (with `why` set) when the text is no such record.
+    static std::optional<ConsentAnswer> ParseRecord(std::string_view text, std::string& why);
+    // The record stored for an answer given at `dateUtc` (UTC ISO 8601).
+    static std::string RecordText(ConsentAnswer answer, const std::string& dateUtc);
     const LocalConsentSettings& settings() const { return settings_; }
 
 private:

@@ -71,7 +71,13 @@ bool ReadText(const Json& object, const char* key, std::string& out) {
     return true;
 }
 
-bool ParseMessage(std::string_view text, Message& out, std::string& why) {
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+bool LocalMessaging::ParseMessage(std::string_view text, Message& out, std::string& why) {
     if (JsonNestsDeeperThan(text, kMaxDepth)) {
         why = "it nests too deep";
         return false;
@@ -106,12 +112,6 @@ bool ParseMessage(std::string_view text, Message& out, std::string& why) {
     out = std::move(message);
     return true;
 }
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-}  // namespace
 
 LocalMessaging::LocalMessaging(LocalMessagingSettings settings)
     : settings_(std::move(settings)), worker_("messaging") {}
@@ -192,7 +192,7 @@ void LocalMessaging::ScanInbox() {
 
         Message message;
         std::string why;
-        if (!ParseMessage(*text, message, why)) {
+        if (!LocalMessaging::ParseMessage(*text, message, why)) {
             // A writer may still be filling it: only the same failure twice sets it aside.
             auto seen = unparsed_.find(name);
             if (seen == unparsed_.end() || seen->second != text->size()) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "sdk/common/WorkerThread.h"
 #include "sdk/messaging/Messaging.h"
@@ -47,6 +48,9 @@ public:
 
     const LocalMessagingSettings& settings() const { return settings_; }
     std::string inboxFolder() const;
+
+    // One inbox file's text as a message; false (with `why` set, `out` untouched) when it is not one.
+    static bool ParseMessage(std::string_view text, Message& out, std::string& why);
 
 private:
     void IssueToken();

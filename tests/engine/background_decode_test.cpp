@@ -59,9 +59,45 @@ TEST_F(BackgroundDecodeTest, WhatIsNotAPngOfAnAcceptableSizeIsRefusedAtOnce) {
     std::vector<uint8_t> huge = Png(4, 4);
     // Width 9000 in the header: beyond the largest side accepted.
     huge[16] = 0, huge[17] = 0, huge[18] = 0x23, huge[19] = 0x28;
-    const std::vector<std::vector<uint8_t>> refused{{}, {1, 2, 3}, std::vector<uint8_t>(64, 0xff), huge};
+    // 8000 x 5000 is within the limits, but a file this small cannot hold it: a failed decode of it
+    // would still cost the 160 MB of a clear texture.
+    std::vector<uint8_t> liar = Png(16, 8);
+    liar[16] = 0, liar[17] = 0, liar[18] = 0x1f, liar[19] = 0x40;
+    liar[20] = 0, liar[21] = 0, liar[22] = 0x13, liar[23] = 0x88;
+    const std::vector<std::vector<uint8_t>> refused{
+        {}, {1, 2, 3}, std::vector<uint8_t>(64, 0xff), huge, liar};
     for (size_t i = 0; i < refused.size(); ++i)
         EXPECT_EQ(Texture2D::DecodeInBackground(refused[i]), nullptr) << i;
+}
+
+// The smallest file a picture can be (one colour all over, packed as tight as deflate goes) is
+// still not taken for a lie, by the background decode or by the codec, whatever its format.
+TEST_F(BackgroundDecodeTest, TheMostCompressedPicturesStillDecode) {
+    const std::vector<uint8_t> clear = Texture2D(1024, 1024).EncodeToPNG();
+    const std::vector<uint8_t> grey =
+        engine::sdl::EncodeGreyPNG(2048, 1024, std::vector<uint8_t>(2048 * 1024, 0));
+    for (const std::vector<uint8_t>* file : {&clear, &grey}) {
+        ASSERT_FALSE(file->empty());
+        auto t = Texture2D::DecodeInBackground(*file, "plain");
+        ASSERT_NE(t, nullptr) << file->size() << " bytes";
+        EXPECT_TRUE(t->WaitForPixels());
+        engine::DecodedImage image;
+        std::string error;
+        EXPECT_TRUE(engine::ImageCodec::Decode(*file, image, error)) << error;
+    }
+}
+
+// SDL_image makes the whole surface a header claims before it reads a pixel: the codec refuses a
+// file whose data cannot hold the picture before handing it over, and says why.
+TEST_F(BackgroundDecodeTest, TheCodecRefusesAPictureItsDataCannotHold) {
+    std::vector<uint8_t> liar = Png(16, 8);
+    liar[16] = 0, liar[17] = 0, liar[18] = 0x1f, liar[19] = 0x40;
+    liar[20] = 0, liar[21] = 0, liar[22] = 0x13, liar[23] = 0x88;
+    engine::DecodedImage image;
+    std::string error;
+    EXPECT_FALSE(engine::ImageCodec::Decode(liar, image, error));
+    EXPECT_NE(error.find("cannot hold 8000 x 5000"), std::string::npos) << error;
+    EXPECT_TRUE(image.rgba.empty());
 }
 
 TEST_F(BackgroundDecodeTest, ABodyThatFailsToDecodeLeavesAClearTextureAndSaysSo) {

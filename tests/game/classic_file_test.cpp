@@ -270,7 +270,10 @@ TEST_F(ClassicFileTest, AFailedSaveKeepsTheLastGoodFile) {
     const auto before = engine::FileSystem::ReadBytes(JigsawFile::Path());
     ASSERT_TRUE(before.has_value());
 
-    for (engine::WriteStage stage : {engine::WriteStage::Write, engine::WriteStage::Rename}) {
+    // A folder that takes no new file (full, read-only), a disk that fills up mid-write, a flush
+    // or a rename that fails.
+    for (engine::WriteStage stage : {engine::WriteStage::Open, engine::WriteStage::Write,
+                                     engine::WriteStage::Sync, engine::WriteStage::Rename}) {
         SCOPED_TRACE(engine::WriteStageName(stage));
         engine::FileSystem::SetWriteFaultHook([stage](engine::WriteStage s) { return s == stage; });
         Piece(game, 1, 1)->transform()->Translate({7, 0, 0});
@@ -281,6 +284,10 @@ TEST_F(ClassicFileTest, AFailedSaveKeepsTheLastGoodFile) {
         EXPECT_EQ(engine::FileSystem::ReadBytes(JigsawFile::Path()), before);
         for (const std::string& name : engine::FileSystem::List(folder.path()))
             EXPECT_EQ(name.find(engine::FileSystem::TempMarker()), std::string::npos) << name;
+        // The game plays on: the piece still moves and the next frame runs.
+        Piece(game, 1, 1)->transform()->Translate({0, 3, 0});
+        Step();
+        ASSERT_NE(Piece(game, 1, 1), nullptr);
     }
     // Once the disk works again the change is saved after all.
     engine::FileSystem::SetWriteFaultHook(nullptr);

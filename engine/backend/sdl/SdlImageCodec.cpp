@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -134,6 +135,34 @@ bool CheckSize(const Header& h, std::string& error) {
     return true;
 }
 
+// SDL_image allocates the whole surface its header claims before it reads a pixel, so a
+// 100-byte PNG claiming 8000 x 5000 would cost 160 MB before failing. Deflate packs at most
+// 1032 bytes into one (a 258-byte match in two bits), so the picture's compressed data must be at
+// least its smallest raw size (one bit a pixel for the lowest depth) over that ratio. Run after
+// PngIsComplete, which has walked the same chunks.
+bool PngDataCanHoldItsPixels(std::span<const uint8_t> b, const Header& h, std::string& error) {
+    static constexpr uint64_t kMaxDeflateRatio = 1032;
+    // The zlib header, the block headers and the first literals of a tiny picture.
+    static constexpr uint64_t kSlackBytes = 64;
+    const uint8_t depth = b[24], colourType = b[25];
+    const uint64_t channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const uint64_t bitsPerPixel = channels * std::max<uint64_t>(depth, 1);
+    const uint64_t rawBytes = uint64_t{h.height} * (1 + (uint64_t{h.width} * bitsPerPixel + 7) / 8);
+    uint64_t compressed = 0;
+    for (size_t pos = 8; b.size() - pos >= 12;) {
+        const uint32_t length = Be32(&b[pos]);
+        if (b.size() - pos - 12 < length || std::memcmp(&b[pos + 4], "IEND", 4) == 0) break;
+        if (std::memcmp(&b[pos + 4], "IDAT", 4) == 0) compressed += length;
+        pos += 12 + size_t{length};
+    }
+    if ((compressed + kSlackBytes) * kMaxDeflateRatio < rawBytes) {
+        error = Format("damaged PNG file ({0} bytes of picture data cannot hold {1} x {2} pixels)",
+                       compressed, h.width, h.height);
+        return false;
+    }
+    return true;
+}
+
 // Copies a surface out as RGBA8, top row first. SDL_PIXELFORMAT_RGBA32 is the format whose bytes
 // are R, G, B, A in memory on either endianness (ABGR8888 on little-endian machines). Pixels are
 // converted straight into the result: a large picture is never held three times over.
@@ -235,10 +264,11 @@ bool Decode(std::span<const uint8_t> bytes, DecodedImage& out, std::string& erro
     }
 
     Header header;
-    const bool ok = format == FileKind::Png ? ReadPngHeader(bytes, header, error) &&
-                                                  CheckSize(header, error) && PngIsComplete(bytes, error)
-                                            : ReadJpegHeader(bytes, header, error) &&
-                                                  CheckSize(header, error) && JpegIsComplete(bytes, error);
+    const bool ok = format == FileKind::Png
+                        ? ReadPngHeader(bytes, header, error) && CheckSize(header, error) &&
+                              PngIsComplete(bytes, error) && PngDataCanHoldItsPixels(bytes, header, error)
+                        : ReadJpegHeader(bytes, header, error) && CheckSize(header, error) &&
+                              JpegIsComplete(bytes, error);
     if (!ok) return false;
 
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
