@@ -24,6 +24,7 @@
 #include "game/play/TileMoveTut.h"
 #include "game/resources/ResourceManager.h"
 #include "game/utility/PlatformUtility.h"
+#include "sdk/ads/BannerStrip.h"
 
 using engine::InputSimulator;
 using engine::Vector2;
@@ -105,6 +106,12 @@ void FlowAutoplay::CloseAd() {
     // An interstitial covers whatever the player was doing: its close button, once it shows.
     engine::GameObject* page = engine::GameObject::Find("InterstitialPage");
     engine::Transform* close = page ? page->transform()->Find("Close") : nullptr;
+    // An expanded banner takes a good part of the screen from the home screen until a player
+    // folds it with its arrow.
+    if (!close || !close->gameObject()->activeInHierarchy()) {
+        engine::GameObject* banner = engine::GameObject::Find(sdk::ads::BannerStrip::kRootName);
+        close = banner ? banner->transform()->Find(sdk::ads::BannerStrip::kCollapseName) : nullptr;
+    }
     if (!close || !close->gameObject()->activeInHierarchy()) return;
     const Vector2 at = Centre(close);
     InputSimulator::MoveTo(at);
@@ -203,6 +210,9 @@ engine::Routine FlowAutoplay::ClearPopups() {
                                    60 * kSecond, "an interstitial never closed");
     co_await noAd;
     if (stuck_) co_return;
+    CloseAd();
+    engine::Routine folded = Frames(3);
+    co_await folded;
     // The daily reward greets a returning player now and then: take the coins.
     SelectImageScene* h = Home();
     DailyReward* reward = h ? h->dailyReward.Get() : nullptr;
@@ -219,7 +229,7 @@ engine::Routine FlowAutoplay::ChooseFromGrid() {
     co_await popups;
     if (stuck_) co_return;
     // Down the grid by a few turns of the wheel, more while no picture is in full view, then one
-    // of those in view. The pointer stays over the grid, low on the screen.
+    // of those in view. The pointer stays over the grid, low on the screen, below the carousels.
     const Vector2 overGrid{static_cast<float>(engine::Screen::width) / 2, static_cast<float>(engine::Screen::height) * 0.2f};
     const int wanted = 5 + static_cast<int>(Random(40));
     std::vector<engine::Ref<ImageView>> candidates;
@@ -227,6 +237,11 @@ engine::Routine FlowAutoplay::ChooseFromGrid() {
         if (turn >= wanted) {
             candidates = VisibleTiles();
             if (!candidates.empty()) break;
+        }
+        // A banner may come back expanded over the grid at any time: fold it first.
+        if (turn % 15 == 0) {
+            CloseAd();
+            co_await engine::NextFrame();
         }
         InputSimulator::MoveTo(overGrid);
         InputSimulator::Scroll({0, -1});
