@@ -1,7 +1,6 @@
 #include "game/home/DailyPannel.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 #include "engine/core/Log.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/catalog/CatalogLookups.h"
+#include "game/home/DateCaption.h"
 #include "game/home/DayView.h"
 #include "game/home/HomeClock.h"
 #include "game/home/SelectImageScene.h"
@@ -62,11 +62,7 @@ std::string DailyPannel::DateKey(const Date& date) {
 }
 
 std::string DailyPannel::MonthName(chr::month month) {
-    static constexpr std::array<const char*, 12> kNames{"January",   "February", "March",    "April",
-                                                        "May",       "June",     "July",     "August",
-                                                        "September", "October",  "November", "December"};
-    const unsigned m = static_cast<unsigned>(month);
-    return m >= 1 && m <= 12 ? kNames[m - 1] : "";
+    return DateCaption::MonthName(static_cast<int>(static_cast<unsigned>(month)));
 }
 
 unsigned DailyPannel::DaysIn(chr::year_month month) {
@@ -74,8 +70,17 @@ unsigned DailyPannel::DaysIn(chr::year_month month) {
 }
 
 std::string DailyPannel::HeaderText(chr::month month, int completed, unsigned days) {
-    return MonthName(month) + " <color=#ABABAB>(" + std::to_string(completed) + "/" + std::to_string(days) +
-           ")</color>";
+    return MonthName(month) + HeaderCount(completed, days);
+}
+
+std::string DailyPannel::HeaderCount(int completed, unsigned days) {
+    return " <color=#ABABAB>(" + std::to_string(completed) + "/" + std::to_string(days) + ")</color>";
+}
+
+void DailyPannel::ShowHeader(engine::GameObject* header, chr::month month, int completed, unsigned days) {
+    if (auto* text = header->GetComponentInChildren<ui::Text>(true))
+        DateCaption::Tag(text, DateCaption::Form::Month, static_cast<int>(static_cast<unsigned>(month)), 1,
+                         HeaderCount(completed, days));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -257,8 +262,7 @@ bool DailyPannel::Build() {
         if (!picture) continue;
         if (DayView* view = newDay(before.days)) completed += ShowDay(view, d, *picture, "") ? 1 : 0;
     }
-    if (auto* text = before.header->GetComponentInChildren<ui::Text>(true))
-        text->text = HeaderText(previous.month(), completed, DaysIn(previous));
+    ShowHeader(before.header, previous.month(), completed, DaysIn(previous));
     before.header->SetActive(true);
 
     const Month now = AddMonth(kFirstMonthChild);
@@ -271,9 +275,12 @@ bool DailyPannel::Build() {
         DayView* view = isToday && curDayView ? curDayView.Get() : newDay(now.days);
         if (!view) continue;
         completed += ShowDay(view, d, *picture, isToday ? MonthName(month.month()) : "") ? 1 : 0;
+        // Only today's square names the month, and it follows a change of language.
+        if (isToday)
+            DateCaption::Tag(view->txdtMonth.Get(), DateCaption::Form::Month,
+                             static_cast<int>(static_cast<unsigned>(month.month())));
     }
-    if (auto* text = now.header->GetComponentInChildren<ui::Text>(true))
-        text->text = HeaderText(month.month(), completed, DaysIn(month));
+    ShowHeader(now.header, month.month(), completed, DaysIn(month));
     now.header->SetActive(true);
     return true;
 }

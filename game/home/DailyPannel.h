@@ -69,11 +69,17 @@ public:
     static Date Today();
     // "MM/dd/yyyy", the preference key of the date's picture.
     static std::string DateKey(const Date& date);
-    // The English name, whatever the player's language ("February").
+    // The month's name in the player's language ("February", "Tháng 2").
     static std::string MonthName(std::chrono::month month);
     static unsigned DaysIn(std::chrono::year_month month);
     // "February <color=#ABABAB>(3/28)</color>".
     static std::string HeaderText(std::chrono::month month, int completed, unsigned days);
+    // The part after the month's name: " <color=#ABABAB>(3/28)</color>".
+    static std::string HeaderCount(int completed, unsigned days);
+
+    // Writes a month header's text, kept in the player's language.
+    static void ShowHeader(engine::GameObject* header, std::chrono::month month, int completed,
+                           unsigned days);
 
     // A month header was tapped: folds or unfolds its days and turns the arrow.
     void ToggleMonth(engine::GameObject* header, engine::GameObject* days);

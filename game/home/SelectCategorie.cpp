@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UIObject.h"
+#include "game/home/CatalogNames.h"
 #include "game/home/HomeLists.h"
 #include "game/home/ImageView.h"
 #include "game/home/SelectImageScene.h"
@@ -10,7 +11,7 @@
 namespace ui = engine::ui;
 
 void SelectCategorie::show(const std::string& itemName, const std::vector<ImageData>& lstItemData) {
-    if (ui::Text* title = txtItemType.Get()) title->text = itemName;
+    CatalogNames::Tag(txtItemType.Get(), itemName);
     // The panel is shown again and again; its back button keeps one action.
     if (ui::Button* back = btnBackPreview.Get()) {
         back->onClick.RemoveListener(backListener_);

@@ -6,6 +6,7 @@
 #include "engine/ui/UIObject.h"
 #include "game/catalog/CatalogLookups.h"
 #include "game/catalog/Config.h"
+#include "game/home/CatalogNames.h"
 #include "game/home/HomeLists.h"
 #include "game/home/ImageView.h"
 #include "game/home/SelectImageScene.h"
@@ -62,6 +63,7 @@ void SelectCollection::init() {
             if (!view) continue;
             engine::GameObject* tile = view->gameObject();
             view->init(shown->picture, Caption(config->getNumImage(type), title), shown->nativeSize);
+            CatalogNames::Tag(view->txtMess.Get(), title, Caption(config->getNumImage(type), ""));
             if (ui::Image* lock = view->lockIcon.Get()) lock->gameObject()->SetActive(!IsUnlocked(type));
             engine::Ref<ImageView> viewRef = view;
             if (auto* button = tile->GetComponent<ui::Button>())

@@ -12,6 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIObject.h"
 #include "engine/ui/UiTweens.h"
+#include "game/home/CatalogNames.h"
+#include "game/home/DateCaption.h"
 #include "game/home/HomeClock.h"
 #include "game/home/HomeLists.h"
 #include "game/home/ImageView.h"
@@ -22,6 +24,7 @@
 #include "game/resources/AudioUtility.h"
 #include "game/resources/BoardPicture.h"
 #include "game/resources/LanguageManage.h"
+#include "game/resources/LanguageTextUI.h"
 #include "game/resources/ResourceManager.h"
 #include "game/services/AdmobManager.h"
 #include "game/shell/ApplicationApp.h"
@@ -86,6 +89,16 @@ std::vector<std::pair<std::string, std::string>> SelectImageScene::Categories() 
     if (!configData) return out;
     for (const CategoryEntry& e : Config::ParseCategories(configData->categorie)) out.emplace_back(e.type, e.title);
     return out;
+}
+
+void SelectImageScene::ShowPreloadProgress(ui::Text* text, int loaded, bool done) {
+    if (!text) return;
+    auto* tag = text->GetComponent<vantor::LanguageTextUI>();
+    if (!tag) tag = text->gameObject()->AddComponent<vantor::LanguageTextUI>();
+    tag->txtTextToChange = text;
+    tag->key = done ? "Preload_Done" : "Preload_Loading";
+    tag->addAfter = done ? "" : " : " + std::to_string(loaded) + "/" + std::to_string(kPreloadKeys.size());
+    tag->initLangue();
 }
 
 bool SelectImageScene::Offline() {
@@ -276,6 +289,7 @@ void SelectImageScene::BuildCategoryButtons() {
         if (!view) continue;
         engine::GameObject* tile = view->gameObject();
         view->init(*cover, title, false);
+        CatalogNames::Tag(view->txtMess.Get(), title);
         const std::string t = type, name = title;
         if (auto* button = tile->GetComponent<ui::Button>())
             button->onClick.AddListener(this, [this, t, name] { onShowCategorie(t, name); });
@@ -290,7 +304,9 @@ void SelectImageScene::BuildCarousel() {
         const std::string url = engine::PlayerPrefs::GetString(HomeClock::Format("%m/%d/%Y", today), "");
         const std::optional<ImageData> picture = url.empty() ? std::nullopt : getImageDataByURL(url);
         if (picture) {
-            daily->init(*picture, HomeClock::Format("%B", today) + "\n\n " + std::to_string(today.tm_mday), false);
+            daily->init(*picture, "", false);
+            DateCaption::Tag(daily->txtMess.Get(), DateCaption::Form::DayMonth, today.tm_mon + 1,
+                             today.tm_mday);
             engine::Transform* t = daily->transform();
             if (t->childCount() > 0)
                 t->GetChild(t->childCount() - 1)->gameObject()->SetActive(Player().isImageCompleted(picture->url));
@@ -316,6 +332,7 @@ void SelectImageScene::BuildCarousel() {
             const std::optional<ImageData> cover = getImageData(type, "1");
             if (!cover) continue;
             view->init(*cover, title, false);
+            CatalogNames::Tag(view->txtMess.Get(), title);
             if (auto* button = view->GetComponent<ui::Button>())
                 button->onClick.AddListener(this, [this, type, title] { onShowCategorie(type, title); });
             bound = true;
@@ -350,10 +367,10 @@ void SelectImageScene::PreloadNext() {
         // A failed fetch still moves the queue on: the list is a warm-up, not a requirement.
         if (!scene->queueLoading_.empty()) {
             ++scene->countLoad;
-            if (ui::Text* t = scene->textLoad.Get()) t->text = "Loading : " + std::to_string(scene->countLoad) + "/20";
+            ShowPreloadProgress(scene->textLoad.Get(), scene->countLoad);
             scene->PreloadNext();
         } else {
-            if (ui::Text* t = scene->textLoad.Get()) t->text = "Successfully!";
+            ShowPreloadProgress(scene->textLoad.Get(), scene->countLoad, true);
             scene->Invoke("EndLoad", 0.1f, [self] {
                 if (SelectImageScene* s = self.Get()) s->EndLoad();
             });

@@ -162,6 +162,9 @@ public:
 
     // Whether the device had no network at start-up.
     static bool Offline();
+    // The warm-up pill's text in the player's language: "Loading : <loaded>/20", then the done text
+    // once `done`; it follows a language change while it is on screen.
+    static void ShowPreloadProgress(engine::ui::Text* text, int loaded, bool done = false);
 
     void Awake() override;
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIObject.h"
+#include "game/home/CatalogNames.h"
 #include "game/home/HomeLists.h"
 #include "game/home/ImageView.h"
 #include "game/home/SelectCollection.h"
@@ -25,7 +26,7 @@ void UnlockCollection::show(const std::string& collectionType, const std::string
     type = collectionType;
     const bool unlocked = SelectCollection::IsUnlocked(type);
     if (ui::Button* buy = btnUnlock.Get()) buy->gameObject()->SetActive(!unlocked);
-    if (ui::Text* title = txtItemType.Get()) title->text = itemName;
+    CatalogNames::Tag(txtItemType.Get(), itemName);
 
     ui::RectTransform* grid = viewContainer.Get();
     HomeLists::Clear(grid);

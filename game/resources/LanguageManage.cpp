@@ -159,6 +159,16 @@ std::string LanguageManage::getText(const std::string& key, TextCase textCase) {
     return textcase::Convert(it->second, textCase);
 }
 
+std::optional<std::string> LanguageManage::findText(const std::string& key) {
+    if (!dicText) initLanguage();
+    if (!dicText) return std::nullopt;
+    const std::string lowered = NormalisedKey(key);
+    const auto it = dicText->find(lowered);
+    // A key asked for before through getText holds its marker, which is no text either.
+    if (it == dicText->end() || it->second == kMissingPrefix + lowered) return std::nullopt;
+    return textcase::Convert(it->second, TextCase::Normal);
+}
+
 std::string LanguageManage::convertToTextCase(const std::string& text, TextCase txtCase) {
     return textcase::Convert(text, txtCase);
 }

@@ -101,6 +101,9 @@ public:
     void UpdateData(const std::string& languageText);
 
     std::string getText(const std::string& key, TextCase textCase = TextCase::Normal);
+    // The key's text, or none when the language has no text for it (nothing is logged: for texts
+    // that may rightly have no translation, such as names from the catalog).
+    std::optional<std::string> findText(const std::string& key);
     bool HasLanguage() const { return dicText.has_value(); }
 
     static std::string convertToTextCase(const std::string& text, TextCase txtCase);

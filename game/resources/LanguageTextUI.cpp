@@ -29,7 +29,14 @@ void LanguageTextUI::initLangue() {
         txtTextToChange = target;
     }
     if (target) {
-        const std::string text = addBefore + LanguageManage::Get().getText(key, TextCase::Normal) + addAfter;
+        LanguageManage& language = LanguageManage::Get();
+        std::string shown;
+        if (fallback.empty()) {
+            shown = language.getText(key, TextCase::Normal);
+        } else {
+            shown = language.findText(key).value_or(fallback);
+        }
+        const std::string text = addBefore + shown + addAfter;
         target->text = textcase::Convert(text, txtCase);
     }
     appliedSinceEnable_ = true;

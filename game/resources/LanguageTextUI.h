@@ -26,6 +26,9 @@ public:
     std::string key;
     std::string addBefore;
     std::string addAfter;
+    // Shown instead of the key's text when the language has none (a name from the catalog that
+    // nobody translated); empty keeps the usual "not found" marker.
+    std::string fallback;
     TextCase txtCase = TextCase::Normal;
     // The text to change; the text of this object when not set.
     engine::Ref<engine::ui::Text> txtTextToChange;

@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIObject.h"
 #include "game/resources/AmbientSound.h"
+#include "game/scenes/ConsentFormWords.h"
 #include "game/scenes/ShellPrefabs.h"
 #include "game/scenes/SpriteListPrefabs.h"
 #include "game/scenes/UiKit.h"
@@ -60,8 +61,9 @@ GameObject* BuildWellcome(Transform* parent) {
     ui::RectOf(piece)->Stretch();
     ui::Text* title = UiKit::Label("Title", logo, "Jigsaw", TypeScale::display, Palette::textLight);
     ui::RectOf(title)->Stretch(0, 250, 0, 470);
-    ui::Text* tagline =
-        UiKit::Label("Tagline", logo, "A picture, piece by piece", TypeScale::body, Palette::textLight);
+    ui::Text* tagline = UiKit::Localized(
+        UiKit::Label("Tagline", logo, "A picture, piece by piece", TypeScale::body, Palette::textLight),
+        "Start_Tagline");
     ui::RectOf(tagline)->Stretch(0, 150, 0, 650);
     return root;
 }
@@ -79,6 +81,7 @@ GameObject* BuildSceneBackground(Transform* parent) {
 }
 
 void BuildStart(engine::World&) {
+    ConsentFormWords::Install();
     GameObject* go = GameObject::Create("GameApp");
     auto* app = go->AddComponent<GameApp>();
     app->mAmbientSound = go->AddComponent<vantor::AmbientSound>();

@@ -22,14 +22,6 @@ constexpr engine::Color kCard{1, 1, 1, 1};
 constexpr engine::Color kInk{0.13f, 0.15f, 0.2f, 1};
 constexpr engine::Color kButton{0.1f, 0.43f, 0.86f, 1};
 
-constexpr const char* kTitle = "Your privacy";
-constexpr const char* kBody =
-    "This game is free because it shows ads.\n\n"
-    "With your consent, our ads partner may use an identifier of this device and how you use the "
-    "game to pick ads that suit you. Without it you still see ads, but they are not chosen for "
-    "you.\n\n"
-    "Either way, you can keep playing.";
-
 ui::Text* AddText(const char* name, engine::Transform* parent, const std::string& text, int size,
                   ui::Text::FontStyle style, engine::Color color, ui::TextAnchor alignment) {
     engine::GameObject* go = ui::CreateUI(name, parent);
@@ -44,7 +36,7 @@ ui::Text* AddText(const char* name, engine::Transform* parent, const std::string
     return t;
 }
 
-ui::Button* AddButton(const char* name, engine::Transform* card, const char* label, float x) {
+ui::Button* AddButton(const char* name, engine::Transform* card, const std::string& label, float x) {
     engine::GameObject* go = ui::CreateUI(name, card);
     ui::RectTransform* rect = ui::RectOf(go);
     rect->SetAnchors({0.5f, 0}, {0.5f, 0});
@@ -62,7 +54,20 @@ ui::Button* AddButton(const char* name, engine::Transform* card, const char* lab
 
 }  // namespace
 
+ConsentFormTexts ConsentFormPage::CurrentTexts() {
+    const ConsentFormTexts english;
+    if (!texts) return english;
+    ConsentFormTexts given = texts();
+    // A text the game has not translated is better read in English than left blank.
+    for (auto [text, fallback] :
+         {std::pair{&given.title, &english.title}, std::pair{&given.body, &english.body},
+          std::pair{&given.consent, &english.consent}, std::pair{&given.doNotConsent, &english.doNotConsent}})
+        if (text->empty()) *text = *fallback;
+    return given;
+}
+
 ConsentFormPage* ConsentFormPage::Show(Closed onClosed) {
+    const ConsentFormTexts words = CurrentTexts();
     ui::Canvas* overlay = Overlay::Canvas();
 
     engine::GameObject* root = ui::CreateUI(kRootName, overlay->transform());
@@ -76,22 +81,29 @@ ConsentFormPage* ConsentFormPage::Show(Closed onClosed) {
     ui::RectOf(card)->SetSizeDelta({920, 1000});
     card->AddComponent<ui::Image>()->color = kCard;
 
-    ui::Text* title = AddText("Title", card->transform(), kTitle, 64, ui::Text::FontStyle::Bold, kInk,
+    ui::Text* title = AddText("Title", card->transform(), words.title, 64, ui::Text::FontStyle::Bold, kInk,
                               ui::TextAnchor::UpperCenter);
+    title->resizeTextForBestFit = true;
+    title->resizeTextMinSize = 40;
+    title->resizeTextMaxSize = 64;
     ui::RectTransform* titleRect = ui::RectOf(title);
     titleRect->SetAnchors({0, 1}, {1, 1});
     titleRect->SetPivot({0.5f, 1});
     titleRect->SetSizeDelta({-120, 100});
     titleRect->SetAnchoredPosition({0, -70});
 
-    ui::Text* body = AddText("Body", card->transform(), kBody, 40, ui::Text::FontStyle::Normal, kInk,
+    ui::Text* body = AddText("Body", card->transform(), words.body, 40, ui::Text::FontStyle::Normal, kInk,
                              ui::TextAnchor::UpperLeft);
     ui::RectOf(body)->Stretch(70, 260, 70, 200);
+    // Another language may run longer than the English: the body shrinks rather than spill.
+    body->resizeTextForBestFit = true;
+    body->resizeTextMinSize = 30;
+    body->resizeTextMaxSize = 40;
 
     auto* page = root->AddComponent<ConsentFormPage>();
     page->onClosed_ = std::move(onClosed);
-    ui::Button* consent = AddButton(kConsentName, card->transform(), "Consent", -205);
-    ui::Button* refuse = AddButton(kDoNotConsentName, card->transform(), "Do not consent", 205);
+    ui::Button* consent = AddButton(kConsentName, card->transform(), words.consent, -205);
+    ui::Button* refuse = AddButton(kDoNotConsentName, card->transform(), words.doNotConsent, 205);
     consent->onClick.AddListener(page, [page] { page->Answer(ConsentAnswer::Consent); });
     refuse->onClick.AddListener(page, [page] { page->Answer(ConsentAnswer::DoNotConsent); });
 

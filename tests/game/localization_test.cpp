@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,11 +19,17 @@
 #include "engine/storage/TextAsset.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
+#include "game/home/CatalogNames.h"
+#include "game/home/DailyPannel.h"
+#include "game/home/DateCaption.h"
+#include "game/home/SelectImageScene.h"
 #include "game/resources/LanguageManage.h"
 #include "game/resources/LanguageTextUI.h"
 #include "game/resources/LoaderUtility.h"
 #include "game/resources/LocalizationUtility.h"
 #include "game/resources/TextCase.h"
+#include "game/scenes/ConsentFormWords.h"
+#include "game/scenes/skin/Themes.h"
 #include "support/WorldFixture.h"
 #include "tests/engine/StorageTestSupport.h"
 
@@ -483,3 +491,118 @@ TEST_F(LocalizationTest, PackagedTextsHaveEveryGlyphInTheGameFonts) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The game's texts in both languages, from the packaged files
+
+namespace texts {
+
+std::string ThemeName(int theme) {
+    return LanguageManage::Get().getText(Themes::NameKey(theme));
+}
+
+struct KindRow {
+    const char* kind;
+    std::function<std::string()> shown;
+    std::string english;
+    std::string vietnamese;
+};
+
+}  // namespace texts
+
+TEST_F(LocalizationTest, EveryKindOfTextReadsInBothLanguages) {
+    UsePackagedAssets();
+    const std::vector<texts::KindRow> rows{
+        {"tagline", [] { return Texts().getText("Start_Tagline"); }, "A picture, piece by piece",
+         "Từng mảnh ghép, một bức tranh"},
+        {"themes title", [] { return Texts().getText("Themes"); }, "Themes", "Giao diện"},
+        {"first theme", [] { return texts::ThemeName(0); }, "Daylight", "Ban ngày"},
+        {"last theme", [] { return texts::ThemeName(Themes::kCount - 1); }, "Paper", "Giấy"},
+        {"month", [] { return DateCaption::MonthName(12); }, "December", "Tháng 12"},
+        {"day of a month", [] { return DateCaption::DayMonth(12, 26); }, "December\n\n 26", "26 tháng 12"},
+        {"daily header", [] { return DailyPannel::HeaderText(std::chrono::December, 0, 31); },
+         "December <color=#ABABAB>(0/31)</color>", "Tháng 12 <color=#ABABAB>(0/31)</color>"},
+        {"category", [] { return CatalogNames::Shown("Cities at Dusk"); }, "Cities at Dusk", "Phố hoàng hôn"},
+        {"collection", [] { return CatalogNames::Shown("Hot-Air Balloons"); }, "Hot-Air Balloons",
+         "Khinh khí cầu"},
+        {"untranslated name", [] { return CatalogNames::Shown("Moon Gardens"); }, "Moon Gardens",
+         "Moon Gardens"},
+        {"consent button", [] { return ConsentFormWords::Current().doNotConsent; }, "Do not consent",
+         "Không đồng ý"},
+        {"consent body's first line",
+         [] {
+             const std::string body = ConsentFormWords::Current().body;
+             return body.substr(0, body.find('\n'));
+         },
+         "This game is free because it shows ads.", "Trò chơi này miễn phí vì có quảng cáo."},
+    };
+    LogCapture log;
+    for (const auto& [language, column] : {std::pair{kEnglish, 0}, std::pair{kVietnamese, 1}}) {
+        Texts().SelectLanguage(language);
+        for (const texts::KindRow& row : rows)
+            EXPECT_EQ(row.shown(), column == 0 ? row.english : row.vietnamese)
+                << row.kind << " in " << language;
+    }
+    // The untranslated name is no missing key: nothing to warn about.
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0) << log.All();
+}
+
+TEST_F(LocalizationTest, CatalogNameKeysIgnorePunctuationAndSpacing) {
+    EXPECT_EQ(CatalogNames::Key("Hot-Air Balloons"), "Catalog_Hot_Air_Balloons");
+    EXPECT_EQ(CatalogNames::Key("  Op   Art! "), "Catalog_Op_Art");
+    EXPECT_EQ(CatalogNames::Key("---"), "");
+    EXPECT_EQ(CatalogNames::Shown("---"), "---");
+}
+
+// Texts on screen follow a change of language: tags with a fallback, dates, the warm-up pill, the
+// theme picker and the consent form (asked when it is built).
+TEST_F(LocalizationTest, ShownTextsFollowALanguageChange) {
+    UsePackagedAssets();
+    auto NewText = [](const std::string& name) {
+        return engine::ui::CreateUI(name)->AddComponent<engine::ui::Text>();
+    };
+    engine::ui::Text* name = NewText("Name");
+    engine::ui::Text* untranslated = NewText("Untranslated");
+    engine::ui::Text* date = NewText("Date");
+    engine::ui::Text* pill = NewText("Pill");
+    CatalogNames::Tag(name, "Coral Kingdom", "     12\n");
+    CatalogNames::Tag(untranslated, "Moon Gardens");
+    DateCaption::Tag(date, DateCaption::Form::DayMonth, 12, 26);
+    SelectImageScene::ShowPreloadProgress(pill, 3);
+    const ThemePicker picker = Themes::BuildPicker(nullptr, nullptr, nullptr);
+    picker.node->SetActive(true);
+    auto shownTheme = [&](const char* object) {
+        engine::Transform* t = picker.node->transform()->Find(object);
+        auto* text = t ? t->GetComponent<engine::ui::Text>() : nullptr;
+        return text ? text->text : std::string("<no ") + object + ">";
+    };
+    Step();
+
+    struct Row {
+        int language;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Row> rows{
+        {kVietnamese,
+         {"     12\nVương quốc san hô", "Moon Gardens", "26 tháng 12", "Đang tải : 3/20", "Giao diện",
+          "Ban đêm", "Quyền riêng tư"}},
+        {kEnglish,
+         {"     12\nCoral Kingdom", "Moon Gardens", "December\n\n 26", "Loading : 3/20", "Themes", "Night",
+          "Your privacy"}},
+    };
+    for (const Row& row : rows) {
+        Texts().SelectLanguage(row.language);
+        const std::vector<std::string> shown{name->text,
+                                             untranslated->text,
+                                             date->text,
+                                             pill->text,
+                                             shownTheme("Card/Title"),
+                                             shownTheme("Card/Row/Theme_Night/Name"),
+                                             ConsentFormWords::Current().title};
+        EXPECT_EQ(shown, row.expected) << row.language;
+    }
+    // Done, the pill keeps following.
+    SelectImageScene::ShowPreloadProgress(pill, 19, true);
+    Texts().SelectLanguage(kVietnamese);
+    EXPECT_EQ(pill->text, "Thành công!");
+}

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/StorageTestSupport.h"
 #include "engine/core/Application.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
 #include "sdk/consent/ConsentFormPage.h"
 #include "sdk/consent/LocalConsentService.h"
@@ -307,6 +310,48 @@ TEST_F(ConsentServiceTest, AFormOutlivingItsServiceIsRemovedQuietly) {
     EXPECT_EQ(Form(), nullptr);
     EXPECT_EQ(dismissed.calls(), 0);
     EXPECT_FALSE(engine::FileSystem::Exists(file));
+}
+
+// The form speaks whatever language the game gives it when it is built; a text left empty (or no
+// source at all) reads the English default.
+TEST_F(ConsentServiceTest, TheFormShowsTheTextsItIsGivenWithEnglishForTheMissing) {
+    using sdk::consent::ConsentFormPage;
+    using sdk::consent::ConsentFormTexts;
+    const ConsentFormTexts english;
+    struct Case {
+        const char* name;
+        std::function<ConsentFormTexts()> source;
+        std::vector<std::string> expected;  // title, body, the two button labels
+    };
+    const std::vector<Case> cases{
+        {"no source", nullptr, {english.title, english.body, english.consent, english.doNotConsent}},
+        {"translated",
+         [] {
+             return ConsentFormTexts{"Quyền riêng tư", "Trò chơi miễn phí.", "Đồng ý", "Không đồng ý"};
+         },
+         {"Quyền riêng tư", "Trò chơi miễn phí.", "Đồng ý", "Không đồng ý"}},
+        {"partly translated",
+         [] {
+             return ConsentFormTexts{"Quyền riêng tư", "", "Đồng ý", ""};
+         },
+         {"Quyền riêng tư", english.body, "Đồng ý", english.doNotConsent}},
+    };
+    auto textAt = [](const std::string& path) {
+        engine::Transform* t = Form() ? Form()->transform()->Find(path) : nullptr;
+        auto* text = t ? t->GetComponent<engine::ui::Text>() : nullptr;
+        return text ? text->text : "<no " + path + ">";
+    };
+    for (const Case& c : cases) {
+        ConsentFormPage::texts = c.source;
+        ConsentFormPage* page = ConsentFormPage::Show(nullptr);
+        ASSERT_NE(page, nullptr) << c.name;
+        const std::vector<std::string> shown{textAt("Card/Title"), textAt("Card/Body"),
+                                             textAt("Card/Consent/Label"), textAt("Card/DoNotConsent/Label")};
+        EXPECT_EQ(shown, c.expected) << c.name;
+        page->Answer(ConsentAnswer::Consent);
+        Step();
+    }
+    ConsentFormPage::texts = nullptr;
 }
 
 }  // namespace

@@ -540,6 +540,11 @@ const std::array<const char*, Themes::kCount>& Themes::Names() {
     return names;
 }
 
+std::string Themes::NameKey(int theme) {
+    if (theme < 0 || theme >= kCount) return {};
+    return std::string("Theme_") + Names()[static_cast<size_t>(theme)];
+}
+
 std::vector<ThemeConfig> Themes::Build() {
     const std::array<Look, kCount> looks{Daylight(), Night(), Wood(), Felt(), Paper()};
     // The daylight theme borrows the skin's sprites: build the skin before anything paints.
@@ -678,8 +683,8 @@ ThemePicker Themes::BuildPicker(engine::Transform* parent, std::function<void(in
     cardRect->SetSizeDelta({1020, 480});
     cardRect->SetAnchoredPosition({0, 430});
 
-    ui::Text* title =
-        UiKit::Label("Title", card->transform(), "Themes", TypeScale::heading, Palette::textDark);
+    ui::Text* title = UiKit::Localized(
+        UiKit::Label("Title", card->transform(), "Themes", TypeScale::heading, Palette::textDark), "Themes");
     ui::RectOf(title)->Stretch(40, 380, 140, 20);
 
     ui::Button* close = UiKit::IconButton("Close", card->transform(), Icons::close, Palette::textDark);
@@ -750,6 +755,7 @@ ThemePicker Themes::BuildPicker(engine::Transform* parent, std::function<void(in
 
         ui::Text* name = UiKit::Label("Name", b->transform(), Names()[static_cast<size_t>(i)],
                                       TypeScale::caption, Palette::textDark);
+        UiKit::Localized(name, NameKey(i));
         ui::RectOf(name)->Stretch(-10, 0, -10, kSwatch + 8);
         name->horizontalOverflow = ui::Text::HorizontalWrapMode::Overflow;
 

@@ -78,6 +78,8 @@ public:
     static std::vector<ThemeConfig> Build();
     // "Daylight", "Night", "Wood", "Felt", "Paper", by theme index.
     static const std::array<const char*, kCount>& Names();
+    // The language key of a theme's shown name ("Theme_Daylight"); empty for an index out of range.
+    static std::string NameKey(int theme);
 
     // Whether every theme has the same number of sprites and none is missing; says what is wrong
     // in `problem` otherwise.
