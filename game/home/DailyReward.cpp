@@ -9,6 +9,7 @@
 #include "game/resources/ResourceManager.h"
 #include "game/services/AdmobManager.h"
 #include "game/shell/CoinBurst.h"
+#include "game/utility/Extensions.h"
 
 namespace ui = engine::ui;
 
@@ -22,7 +23,7 @@ void DailyReward::Awake() {
         b->onClick.AddListener(this, [self] {
             if (DailyReward* r = self.Get()) r->WatchVideo();
         });
-    if (ui::Text* t = txtAmount.Get()) t->text = "+" + std::to_string(numCoinRewar);
+    if (ui::Text* t = txtAmount.Get()) t->text = vantor::Extensions::Gain(numCoinRewar);
     if (transform()->childCount() > 1) {
         engine::Transform* dialog = transform()->GetChild(1);
         dialog->SetLocalScale({0, 0, 1});

@@ -6,6 +6,12 @@
 
 namespace vantor {
 
+std::string Extensions::Gain(int amount) {
+    // Appended rather than "+" + to_string(...): g++ 12 at -O3 warns falsely (-Wrestrict) on the
+    // latter, and warnings stop the build.
+    return std::string("+").append(std::to_string(amount));
+}
+
 std::string Extensions::TOBase64(std::string_view text) {
     if (text.empty()) return {};
     return TextEncoding::ToBase64(text);

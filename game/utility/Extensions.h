@@ -34,6 +34,9 @@ public:
     static void CancelDelay(engine::Behaviour* component);
     static void CancelDelay(engine::GameObject* gameObject);
 
+    // A gain as the game shows it: "+15".
+    static std::string Gain(int amount);
+
     // Base64 of the text's UTF-8 bytes; the empty string for an empty input.
     static std::string TOBase64(std::string_view text);
     // Decodes standard Base64 and reads the bytes as UTF-8. Text that is not Base64 comes back unchanged.
