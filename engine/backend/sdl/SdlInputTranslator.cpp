@@ -141,7 +141,8 @@ void SdlInputTranslator::ToWindow(const Rect& area, int& x, int& y, int& w, int&
 
 bool SdlInputTranslator::OverSides(Vector2 p) const {
     if (!viewSet_) return false;
-    return p.x < 0 || p.y < 0 || p.x >= static_cast<float>(viewW_) || p.y >= static_cast<float>(viewH_);
+    // Edges count as inside: a touch is a continuous position, and the top edge is y = height.
+    return p.x < 0 || p.y < 0 || p.x > static_cast<float>(viewW_) || p.y > static_cast<float>(viewH_);
 }
 
 // Touches are fractions of the window, a continuous position rather than a pixel.
