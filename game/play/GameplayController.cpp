@@ -11,6 +11,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiTweens.h"
 #include "game/catalog/PieceSizes.h"
 #include "game/play/JigsawGame.h"
@@ -26,6 +27,7 @@
 #include "game/shell/ApplicationApp.h"
 #include "game/shell/CoinBurst.h"
 #include "game/utility/EventDispatcher.h"
+#include "game/utility/Extensions.h"
 #include "game/shell/MySceneManager.h"
 #include "sdk/content/ContentLoader.h"
 
@@ -133,6 +135,19 @@ void GameplayController::ApplyScrollAxis() {
     sr->StopMovement();
 }
 
+void GameplayController::PinGridToTop() {
+    ui::ScrollRect* sr = scrollRect.Get();
+    ui::RectTransform* grid = tileContainerMultible.Get();
+    if (!multible || !sr || !grid || sr->content.Get() != grid) return;
+    // Laid out now, so the top is the grid's real top and not last frame's.
+    if (ui::RectTransform* view = sr->viewport.Get()) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(view);
+    sr->StopMovement();
+    sr->SetNormalizedPosition({0, 1});
+    // The entries hid their pictures far along the strip; in the grid they look again, once placed.
+    Invoke("overSize", 0.f,
+           [this] { vantor::EventDispatcherExtension::PostEvent(this, vantor::EventID::overSize); });
+}
+
 void GameplayController::changeView(bool expand, bool withAnim) {
     multible = expand;
     ui::RectTransform* single = tileContainer.Get();
@@ -149,7 +164,18 @@ void GameplayController::changeView(bool expand, bool withAnim) {
     } else if (expand) {
         MoveEntries(single, grid);
         ShowView();
-        if (panel) DOSizeDelta(panel, {panel->sizeDelta().x, kTrayHeightExpanded}, 0.3f);
+        if (panel) {
+            // The scroll rests while the tray grows: it would read the growing view as a pull on the
+            // grid and leave it gliding past its first row.
+            if (ui::ScrollRect* sr = scrollRect.Get()) sr->SetEnabled(false);
+            engine::Ref<GameplayController> self = this;
+            DOSizeDelta(panel, {panel->sizeDelta().x, kTrayHeightExpanded}, 0.3f)->OnComplete([self] {
+                GameplayController* scene = self.Get();
+                if (!scene) return;
+                if (ui::ScrollRect* sr = scene->scrollRect.Get()) sr->SetEnabled(true);
+                scene->PinGridToTop();
+            });
+        }
     } else if (panel) {
         engine::Ref<GameplayController> self = this;
         DOSizeDelta(panel, {panel->sizeDelta().x, kTrayHeight}, 0.3f)->OnComplete([self] {
@@ -162,7 +188,11 @@ void GameplayController::changeView(bool expand, bool withAnim) {
         MoveEntries(grid, single);
         ShowView();
     }
+    // A collapse may come while the tray is still growing: the scroll wakes again at once.
+    ui::ScrollRect* sr = scrollRect.Get();
+    if (!expand && sr) sr->SetEnabled(true);
     ApplyScrollAxis();
+    PinGridToTop();
     if (!expand) {
         const std::vector<engine::Ref<TileMovementUI>> ticked = selected;
         int i = 0;
@@ -190,7 +220,7 @@ void GameplayController::ColourCornorButton(bool on) {
     ui::Button* b = btnShowConrnor.Get();
     if (!b || b->transform()->childCount() == 0) return;
     if (auto* image = b->transform()->GetChild(0)->gameObject()->GetComponent<ui::Image>())
-        image->color = on ? engine::Color{0, 0, 1, 1} : engine::Color::white();
+        image->color = on ? cornorOnColor : cornorOffColor;
 }
 
 void GameplayController::showCornor() {
@@ -313,10 +343,7 @@ void GameplayController::SlideInNextGame(float timeAnim) {
 
 void GameplayController::ShowWinPopup() {
     const int k = std::clamp(ResourceManager::curTileSizeIndex, 0, PieceSizes::kCount - 1);
-    // Appended rather than "+" + to_string(...): g++ 12 at -O3 warns falsely (-Wrestrict) on the
-    // latter, and warnings stop the build.
-    if (ui::Text* t = coinClaimTxt.Get())
-        t->text = std::string("+").append(std::to_string(PieceSizes::At(k).payout));
+    if (ui::Text* t = coinClaimTxt.Get()) t->text = vantor::Extensions::Gain(PieceSizes::At(k).payout);
     if (ui::Text* t = coinBalance.Get()) t->text = std::to_string(ResourceManager::Get()->playerData().coin);
     claimed_ = false;
     SetClaimButtonsInteractable(true);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -59,6 +60,9 @@ public:
     engine::Ref<engine::ui::Button> btnView;
     engine::Ref<engine::ui::Button> btnClear;
     engine::Ref<engine::ui::Button> btnShowConrnor;
+    // The border-only button's art while the filter is on and off; the scene sets them from its skin.
+    engine::Color cornorOnColor = engine::Color::white();
+    engine::Color cornorOffColor = engine::Color::white();
     engine::Ref<engine::ui::Button> btnHint;
     engine::Ref<Menu> menu;
     engine::Ref<engine::GameObject> hintImgObj;
@@ -155,5 +159,7 @@ private:
     void MoveEntries(engine::ui::RectTransform* from, engine::ui::RectTransform* to);
     void ShowView();
     void ApplyScrollAxis();
+    // Puts the expanded grid at its first row, at rest.
+    void PinGridToTop();
     void ColourCornorButton(bool on);
 };

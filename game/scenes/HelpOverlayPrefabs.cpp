@@ -17,15 +17,20 @@ namespace ui = engine::ui;
 
 namespace {
 
-constexpr float kCardWidth = 980.f;
+// Near the screen's width: the longest descriptions need it at their full size.
+constexpr float kCardWidth = 1040.f;
+constexpr float kCardInset = 30.f;
 constexpr float kRowHeight = 96.f;
-constexpr float kCapWidth = 300.f;
+// Wide enough for the longest gesture name in either language ("Kéo chuột phải").
+constexpr float kCapWidth = 310.f;
+constexpr float kCapInset = 12.f;
+constexpr float kColumnGap = 24.f;
 constexpr float kTitleHeight = 190.f;
 constexpr float kFooterHeight = 130.f;
 
 void Row(Transform* card, int index, const HelpRow& row) {
     ui::RectTransform* line =
-        UiKit::Place("Row" + std::to_string(index), card, {0, 0}, {-80, kRowHeight - 12});
+        UiKit::Place("Row" + std::to_string(index), card, {0, 0}, {-2 * kCardInset, kRowHeight - 12});
     line->SetAnchors({0, 1}, {1, 1});
     line->SetPivot({0.5f, 1});
     line->SetAnchoredPosition({0, -kTitleHeight - static_cast<float>(index) * kRowHeight});
@@ -36,7 +41,7 @@ void Row(Transform* card, int index, const HelpRow& row) {
     cap->SetAnchoredPosition({0, 0});
     UiKit::Panel("CapArt", cap, "pill", Palette::surfaceAlt);
     ui::Text* keys = UiKit::Label("Keys", cap, row.keys, TypeScale::button, Palette::primaryDark);
-    ui::RectOf(keys)->Stretch(18, 0, 18, 0);
+    ui::RectOf(keys)->Stretch(kCapInset, 0, kCapInset, 0);
     if (!row.keysKey.empty()) {
         UiKit::Localized(keys, row.keysKey);
         keys->fontSize = TypeScale::caption.pixelSize;
@@ -47,7 +52,7 @@ void Row(Transform* card, int index, const HelpRow& row) {
     keys->resizeTextMaxSize = keys->fontSize;
 
     ui::RectTransform* what = UiKit::Place("What", line, {0, 0}, {0, 0});
-    what->Stretch(kCapWidth + 36, 0, 0, 0);
+    what->Stretch(kCapWidth + kColumnGap, 0, 0, 0);
     ui::Text* text = UiKit::Label("Text", what, row.textKey, TypeScale::body, Palette::textDark,
                                   ui::TextAnchor::MiddleLeft);
     UiKit::Localized(text, row.textKey);

@@ -299,15 +299,18 @@ struct NextGame {
     ui::Button* more;
 };
 
+// The room kept on either side of the next-game card's title.
+constexpr float kNextGameTitleMargin = 70.f;
+
 NextGame BuildNextGame(Transform* canvas) {
     ui::Image* card = UiKit::Panel("NextGame", canvas, "card", Palette::surface, false);
     ui::RectTransform* rt = Anchored(card->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {960, 760}, {0, -800});
     ui::Text* title = UiKit::Label("Title", card->transform(), "Puzzle complete!", TypeScale::title, Palette::textDark);
-    ui::RectOf(title)->Stretch(20, 620, 20, 40);
+    ui::RectOf(title)->Stretch(kNextGameTitleMargin, 620, kNextGameTitleMargin, 40);
     title->gameObject()->AddComponent<vantor::LanguageTextUI>("Puzzle_Complete");
-    // Longer in some languages: it shrinks to stay on one line.
+    // Longer in some languages: it shrinks to stay on one line, clear of the card's sides.
     title->resizeTextForBestFit = true;
-    title->resizeTextMinSize = TypeScale::heading.pixelSize;
+    title->resizeTextMinSize = TypeScale::body.pixelSize;
     title->resizeTextMaxSize = TypeScale::title.pixelSize;
     ui::Text* next = UiKit::Label("NextLabel", card->transform(), "Next puzzle", TypeScale::body, Palette::textMuted);
     ui::RectOf(next)->Stretch(20, 560, 20, 130);
@@ -518,6 +521,9 @@ GameObject* PlayScene::Build(Transform* parent) {
     scene->btnBack = top.back;
     scene->btnHint = hint;
     scene->btnShowConrnor = cornor;
+    // Lit in the accent while only the border pieces show.
+    scene->cornorOnColor = Palette::accent;
+    scene->cornorOffColor = Color::white();
     scene->btnView = view;
     scene->btnClear = clear;
     scene->hintTxt = hintCount;

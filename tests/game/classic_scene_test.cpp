@@ -185,6 +185,33 @@ TEST_F(ClassicSceneTest, QuittingWhilePlayingSavesTheGame) {
 
 // JIGSAW_CLASSIC_SCREENS=<folder> draws the mode at 1080 x 1920 for a person to look at: the home
 // banner and chooser, a fresh cut, the shuffle, a game half done and the solved picture.
+// The top bar's title ends well short of the count beside it and fits at a size its best fit
+// allows, for the longest picture name in both languages.
+TEST_F(ClassicSceneTest, TheTitleKeepsClearOfTheCountInBothLanguages) {
+    for (const auto language : {vantor::SystemLanguage::English, vantor::SystemLanguage::Vietnamese}) {
+        SCOPED_TRACE(static_cast<int>(language));
+        vantor::LanguageManage::Get().SelectLanguage(static_cast<int>(language));
+        ASSERT_NO_FATAL_FAILURE(OpenHome(1));
+        ASSERT_NE(ClassicScene::Open("balloons"), nullptr);
+        ASSERT_NO_FATAL_FAILURE(WaitForClassic());
+        engine::ui::Text* title = Classic()->txtTitle.Get();
+        ASSERT_NE(title, nullptr);
+        ASSERT_FALSE(title->text.empty());
+        engine::Transform* count = title->transform()->parent()->Find("InPlace");
+        ASSERT_NE(count, nullptr);
+        const engine::Rect box = engine::ui::RectOf(title)->worldRect();
+        const engine::Rect pill = engine::ui::RectOf(count->gameObject())->worldRect();
+        const float unit = box.height / engine::ui::RectOf(title)->rect().height;
+        EXPECT_GE(pill.x - (box.x + box.width), 40 * unit) << title->text << " runs into the count";
+        const float fitting = static_cast<float>(title->fontSize) * engine::ui::RectOf(title)->rect().width /
+                              title->preferredWidth();
+        EXPECT_GE(fitting, static_cast<float>(title->resizeTextMinSize)) << title->text;
+        MySceneManager::Get().Reset();
+        Step(2);
+    }
+    vantor::LanguageManage::Get().SelectLanguage(static_cast<int>(vantor::SystemLanguage::English));
+}
+
 class ClassicScreensTest : public ClassicSceneTest {
 protected:
     testing_support::ScreenWriter screens;

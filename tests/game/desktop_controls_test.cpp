@@ -8,10 +8,13 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/home/HomeKeys.h"
 #include "game/progress/HintBalance.h"
 #include "game/resources/LanguageManage.h"
+#include "game/scenes/HelpOverlayPrefabs.h"
 #include "game/shell/HelpOverlay.h"
 #include "game/utility/PlatformUtility.h"
 #include "support/HomeSceneFixture.h"
@@ -308,6 +311,43 @@ TEST_F(DesktopHomeTest, NumberKeysSwitchTabsAndTheListTakesTheKeys) {
     EXPECT_EQ(home, SelectImageScene::instance.Get()) << "the Escape that closed the list left the screen";
     Key(KeyCode::Alpha4);
     EXPECT_EQ(OpenTab(), 3);
+}
+
+// Every row of both keys lists fits its box at its full size in both languages: the key chip's
+// name inside the chip, the description inside its column with room to spare at the card's edge.
+TEST_F(DesktopHomeTest, EveryRowOfTheKeysListsFitsInBothLanguages) {
+    SkipTutorial();
+    ASSERT_NO_FATAL_FAILURE(OpenHome(10));
+    auto* canvas = home->gameObject()->GetComponentInChildren<engine::ui::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const struct {
+        const char* name;
+        std::vector<HelpRow> rows;
+    } lists[] = {{"play", HelpOverlayPrefabs::PlayRows()}, {"home", HelpOverlayPrefabs::HomeRows()}};
+    for (const auto& list : lists) {
+        engine::GameObject* host =
+            engine::GameObject::Create(std::string("Host_") + list.name, canvas->transform());
+        HelpOverlay* overlay = HelpOverlayPrefabs::Build(host, canvas->transform(), list.rows);
+        overlay->Open();
+        for (const auto language : {vantor::SystemLanguage::English, vantor::SystemLanguage::Vietnamese}) {
+            vantor::LanguageManage::Get().SelectLanguage(static_cast<int>(language));
+            Step(2);
+            for (size_t i = 0; i < list.rows.size(); ++i) {
+                SCOPED_TRACE(std::string(list.name) + " row " + std::to_string(i) + " language " +
+                             std::to_string(static_cast<int>(language)));
+                engine::Transform* row = overlay->panel->transform()->Find("Card/Row" + std::to_string(i));
+                ASSERT_NE(row, nullptr);
+                auto* keys = row->Find("Cap/Keys")->gameObject()->GetComponent<engine::ui::Text>();
+                auto* what = row->Find("What/Text")->gameObject()->GetComponent<engine::ui::Text>();
+                ASSERT_TRUE(keys && what);
+                EXPECT_LE(keys->preferredWidth(), engine::ui::RectOf(keys)->rect().width) << keys->text;
+                EXPECT_LE(what->preferredWidth(), engine::ui::RectOf(what)->rect().width - 24) << what->text;
+            }
+        }
+        overlay->Close();
+        engine::Destroy(overlay->panel.Get());
+    }
+    vantor::LanguageManage::Get().SelectLanguage(static_cast<int>(vantor::SystemLanguage::English));
 }
 
 // JIGSAW_HELP_SCREENS=<folder> draws the keys list over the play and home screens at

@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/catalog/CatalogLookups.h"
+#include "game/catalog/PieceSizes.h"
+#include "game/home/DailyPannel.h"
+#include "game/home/DayView.h"
 #include "game/home/HomeClock.h"
 #include "game/home/ImageView.h"
 #include "game/home/SelectImageScene.h"
 #include "game/play/GameplayController.h"
+#include "game/resources/LanguageManage.h"
 #include "game/resources/ResourceManager.h"
 #include "support/HomeSceneFixture.h"
 
@@ -162,6 +168,46 @@ TEST_F(HomeSceneTest, ThePreloadCountsToTwentyThenLetsRemoteTilesLoad) {
     EXPECT_FALSE(home->panelLoad->activeSelf());
 }
 
+// The home screen's own texts follow the player's language while it is open: the date on the
+// banner, the category names and the warm-up pill.
+TEST_F(HomeSceneTest, DatesNamesAndThePreloadPillFollowTheLanguage) {
+    SkipTutorial();
+    HomeClock::now = [] {
+        std::tm noon{};
+        noon.tm_year = 2026 - 1900;
+        noon.tm_mon = 11;
+        noon.tm_mday = 26;
+        noon.tm_hour = 12;
+        noon.tm_isdst = -1;
+        return std::chrono::system_clock::from_time_t(std::mktime(&noon));
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenHome(2));
+    ASSERT_FALSE(home->ListTopImgView.empty());
+    ImageView* banner = home->ListTopImgView[0].Get();
+    ASSERT_TRUE(banner && banner->gameObject()->activeSelf()) << "no daily picture on the banner";
+    ASSERT_TRUE(home->catelogyContainer && home->catelogyContainer->childCount() > 0);
+    auto firstCategory = [&] {
+        auto* tile = home->catelogyContainer->GetChild(0)->gameObject()->GetComponent<ImageView>();
+        return tile ? TextOf(tile->txtMess) : std::string();
+    };
+    auto pillStartsWith = [&](const std::string& word) { return TextOf(home->textLoad).rfind(word, 0) == 0; };
+
+    struct Row {
+        int language;
+        std::string banner, category, pill;
+    };
+    const std::vector<Row> rows{
+        {39, "26 tháng 12", "Phong cảnh", "Đang tải : "},
+        {10, "December\n\n 26", "Landscapes", "Loading : "},
+    };
+    for (const Row& row : rows) {
+        vantor::LanguageManage::Get().SelectLanguage(row.language);
+        EXPECT_EQ(TextOf(banner->txtMess), row.banner) << row.language;
+        EXPECT_EQ(firstCategory(), row.category) << row.language;
+        EXPECT_TRUE(pillStartsWith(row.pill)) << TextOf(home->textLoad);
+    }
+}
+
 // The unlock dialog opens on one call and closes on the next.
 TEST_F(HomeSceneTest, TheUnlockDialogTogglesAndOffersCoinsOnlyWhenThePlayerHasThem) {
     SkipTutorial();
@@ -233,4 +279,69 @@ TEST_F(HomeSceneTest, LockMarksLastTheDayAndPastOnesAreDropped) {
     view->setLockStatus(-1, true);
     EXPECT_EQ(view->lockStatus, -1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt(key, 9), -1);
+}
+
+// The piece-count picker centres the chosen count at every choice, with both neighbours wholly in
+// its frame and the frame inside the screen: no cell is ever cut by the screen's edge.
+TEST_F(HomeSceneTest, ThePickerCentresEachCountWithItsNeighboursInItsFrame) {
+    SkipTutorial();
+    ASSERT_NO_FATAL_FAILURE(OpenHome(30));
+    const std::vector<ImageView*> tiles = GridTiles();
+    ASSERT_FALSE(tiles.empty());
+    ASSERT_TRUE(home->setPreviewImage(tiles.front()->imgData.url, AnySprite(), false));
+    home->showPreView();
+    Step(30);
+    engine::ui::ScrollRect* picker = home->scrollView->gameObject()->GetComponent<engine::ui::ScrollRect>();
+    ASSERT_NE(picker, nullptr);
+    const float screenWidth = static_cast<float>(engine::Screen::width);
+    for (int count = 0; count < PieceSizes::kCount; ++count) {
+        SCOPED_TRACE(count);
+        home->setPiece(count);
+        Step(30);
+        const engine::Rect view = picker->viewport->worldRect();
+        EXPECT_GE(view.x, 0.f);
+        EXPECT_LE(view.x + view.width, screenWidth);
+        engine::ui::RectTransform* cells = picker->content.Get();
+        ASSERT_EQ(cells->childCount(), PieceSizes::kCount);
+        const engine::Rect chosen = engine::ui::RectOf(cells->GetChild(count)->gameObject())->worldRect();
+        EXPECT_NEAR(chosen.x + chosen.width / 2, screenWidth / 2, 1.f) << "the chosen count is off centre";
+        for (const int next : {count - 1, count + 1}) {
+            if (next < 0 || next >= PieceSizes::kCount) continue;
+            const engine::Rect r = engine::ui::RectOf(cells->GetChild(next)->gameObject())->worldRect();
+            EXPECT_GE(r.x, view.x) << "neighbour " << next;
+            EXPECT_LE(r.x + r.width, view.x + view.width) << "neighbour " << next;
+        }
+    }
+}
+
+// The daily tab opens at its top: the picture of the day lies wholly below the top bar.
+TEST_F(HomeSceneTest, TheDailyTabOpensWithTodaysCardBelowTheTopBar) {
+    SkipTutorial();
+    ASSERT_NO_FATAL_FAILURE(OpenHome(30));
+    home->lstToggle[1]->SetIsOn(true);
+    Step(40);
+    auto* daily = home->panel[1]->GetComponentInChildren<DailyPannel>(true);
+    ASSERT_NE(daily, nullptr);
+    // The pages hang under the top bar: their top edge is the bar's lower edge.
+    const engine::Rect pages =
+        engine::ui::RectOf(home->panel[1]->transform()->parent()->gameObject())->worldRect();
+    const engine::Rect card = engine::ui::RectOf(daily->curDayView->gameObject())->worldRect();
+    EXPECT_LE(card.y + card.height, pages.y + pages.height) << "today's card is under the top bar";
+    EXPECT_GE(card.y, pages.y);
+}
+
+// While the warm-up shows its count, the pages end above the pill, so it covers none of their
+// content; once it goes, the pages take the room back down to the tab bar.
+TEST_F(HomeSceneTest, TheLoadingPillSitsInRoomThePagesLeaveIt) {
+    SkipTutorial();
+    ASSERT_NO_FATAL_FAILURE(OpenHome(2));
+    engine::GameObject* pill = home->panelLoad.Get();
+    ASSERT_TRUE(pill && pill->activeInHierarchy());
+    auto* pagesRect = engine::ui::RectOf(home->panel[0]->transform()->parent()->gameObject());
+    const engine::Rect pillAt = engine::ui::RectOf(pill)->worldRect();
+    const float shownBottom = pagesRect->worldRect().y;
+    EXPECT_GE(shownBottom, pillAt.y + pillAt.height) << "the pill covers the pages";
+    ASSERT_TRUE(StepUntil([&] { return !pill->activeSelf(); }, 3000));
+    Step(2);
+    EXPECT_LT(pagesRect->worldRect().y, pillAt.y) << "the pages kept the pill's room after it went";
 }

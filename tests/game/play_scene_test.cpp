@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
 #include "game/play/SelfPlay.h"
+#include "game/resources/LanguageManage.h"
+#include "game/scenes/skin/Palette.h"
 #include "support/PlaySceneFixture.h"
 
 using namespace engine;
@@ -154,6 +156,42 @@ TEST_F(PlaySceneTest, AResumedGameStartsWithTheSavedPiecesInPlace) {
     LevelData& level = ResourceManager::Get()->playerData().getCurLevel(
         ImageData("", ResourceManager::Get()->urlImage, true, "1_1"));
     EXPECT_EQ(level.tiledInPlace, saved) << "restoring writes no name twice";
+}
+
+// The border-only button lights in the skin's accent while only the border shows, and goes back
+// to plain white when the filter is off again.
+TEST_F(PlaySceneTest, TheBorderButtonLightsInTheAccent) {
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay({"1_1", 1, false, false, false}));
+    ui::Button* border = scene->btnShowConrnor.Get();
+    ASSERT_NE(border, nullptr);
+    auto* art = border->transform()->GetChild(0)->gameObject()->GetComponent<ui::Image>();
+    ASSERT_NE(art, nullptr);
+    scene->showCornor();
+    EXPECT_EQ(art->color, Palette::accent);
+    scene->showCornor();
+    EXPECT_EQ(art->color, Color::white());
+}
+
+// The next-game card's title keeps clear of the card's sides and fits on one line at a size its
+// best fit allows, in both languages.
+TEST_F(PlaySceneTest, TheNextGameTitleFitsItsCardInBothLanguages) {
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay({"1_1", 0, false, false, false}));
+    ui::RectTransform* card = scene->nextGame.Get();
+    ASSERT_NE(card, nullptr);
+    Transform* titleObj = card->Find("Title");
+    ASSERT_NE(titleObj, nullptr);
+    auto* title = titleObj->gameObject()->GetComponent<ui::Text>();
+    for (const auto language : {vantor::SystemLanguage::English, vantor::SystemLanguage::Vietnamese}) {
+        vantor::LanguageManage::Get().SelectLanguage(static_cast<int>(language));
+        Step(2);
+        SCOPED_TRACE(title->text);
+        const float box = ui::RectOf(title)->rect().width;
+        EXPECT_GE(card->rect().width - box, 2 * 60.f) << "the title runs to the card's edges";
+        const float fitting = static_cast<float>(title->fontSize) * box / title->preferredWidth();
+        EXPECT_GE(fitting, static_cast<float>(title->resizeTextMinSize))
+            << "too long to fit at the smallest size";
+    }
+    vantor::LanguageManage::Get().SelectLanguage(static_cast<int>(vantor::SystemLanguage::English));
 }
 
 }  // namespace

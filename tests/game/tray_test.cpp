@@ -292,3 +292,28 @@ TEST_F(TrayTest, DragsAlongTheStripAndTheWheelScrollTheTray) {
     Step(2);
     EXPECT_LT(strip->anchoredPosition().x, settled - 50.f) << "the wheel did not scroll the strip";
 }
+
+// The expanded tray opens at its top and stays there: the grid's top edge is the tray's, so the
+// first row lies wholly inside, whether the tray grows at once or slides open.
+TEST_F(TrayTest, TheExpandedTrayOpensWithItsFirstRowInView) {
+    for (const bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "sliding open" : "at once");
+        ASSERT_NO_FATAL_FAILURE(OpenAndPlay(kMultiSelect));
+        scene->changeView(true, animated);
+        Step(40);
+        const std::vector<TileMovementUI*> grid = EntriesIn(scene->tileContainerMultible.Get());
+        ASSERT_GE(grid.size(), 6u);
+        const engine::Rect view = scene->scrollRect->viewport->worldRect();
+        const engine::Rect content = scene->tileContainerMultible->worldRect();
+        const engine::Rect first = engine::ui::RectOf(grid.front())->worldRect();
+        EXPECT_NEAR(content.y + content.height, view.y + view.height, 1.f) << "the grid glided off its top";
+        EXPECT_LE(first.y + first.height, view.y + view.height) << "the first row is cut by the tray's top";
+        // Every entry of the rows in view shows its picture, not only those near the strip's start.
+        for (size_t i = 0; i < grid.size(); ++i) {
+            const engine::Rect r = engine::ui::RectOf(grid[i])->worldRect();
+            if (r.y >= view.y && r.y + r.height <= view.y + view.height) {
+                EXPECT_FALSE(grid[i]->outSize) << i;
+            }
+        }
+    }
+}

@@ -123,9 +123,10 @@ void BuildTopBar(Transform* canvas, ClassicScene* scene) {
     Anchored(back->gameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {130, 130}, {30, 0});
     scene->btnBack = back;
 
-    // Between the back button and the count; a long title shrinks rather than run under them.
+    // Between the back button and the count, ending well short of the count: a long title shrinks
+    // rather than run into them.
     ui::Text* title = UiKit::Label("Title", bar->transform(), "", TypeScale::title, Palette::textLight);
-    Anchored(title->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-540, 130}, {180, 0});
+    Anchored(title->gameObject(), {0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {-600, 130}, {180, 0});
     title->resizeTextForBestFit = true;
     title->resizeTextMinSize = TypeScale::body.pixelSize;
     title->resizeTextMaxSize = TypeScale::title.pixelSize;

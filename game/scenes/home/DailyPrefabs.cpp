@@ -257,6 +257,9 @@ DailyPannel* BuildDailyPanel(Transform* parent, SelectImageScene* scene) {
     root->SetActive(false);
     ui::ScrollRect* scroll = UiKit::VerticalList("DailyList", root->transform(), 28);
     ui::RectOf(scroll)->Stretch();
+    // Held at its ends rather than sprung back: the months fill the list in over the first frames,
+    // and a spring pulling at the half-built list would leave it gliding past today's card.
+    scroll->movementType = ui::ScrollRect::MovementType::Clamped;
     Transform* list = scroll->content->transform();
 
     BuildTitle(list);

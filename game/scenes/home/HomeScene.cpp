@@ -33,6 +33,7 @@
 #include "game/scenes/skin/TypeScale.h"
 #include "game/shell/Breathe.h"
 #include "game/shell/FixedButton.h"
+#include "game/shell/ReservedStrip.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -47,6 +48,15 @@ using UiKit::Localized;
 
 constexpr float kTopBar = HomePanels::kTopBarHeight;
 constexpr float kTabBar = HomePanels::kTabBarHeight;
+// The piece-count picker: its frame, the clip inside the frame's corners, one cell and the gap.
+constexpr float kPickerWidth = 1000.f;
+constexpr float kPickerClipInset = 30.f;
+constexpr float kPickerCell = 220.f;
+constexpr float kPickerGap = 20.f;
+// The loading pill just above the tab bar, with its margins: the room the pages leave it.
+constexpr float kPreloadGap = 16.f;
+constexpr float kPreloadHeight = 64.f;
+constexpr float kPreloadStrip = kPreloadHeight + 2 * kPreloadGap;
 constexpr float kPreviewSide = 760.f;
 constexpr const char* kCoinPath = "Scenes/Home/Coin";
 
@@ -267,18 +277,28 @@ void BuildPreview(SelectImageScene* scene, Transform* pages) {
     done->gameObject()->SetActive(false);
     scene->previewDone = done->gameObject();
 
-    // The piece-count picker: six cells, the one in the middle is the choice.
-    ui::ScrollRect* picker = UiKit::HorizontalStrip("Picker", root->transform(), 20);
-    Anchored(picker->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 190}, {0, -1000});
-    if (auto* h = picker->content->gameObject()->GetComponent<ui::HorizontalLayoutGroup>())
-        h->padding = {420, 420, 0, 0};
+    // The piece-count picker: six cells in a frame of its own, the one in the middle is the choice.
+    // The frame's clip sits inside its rounded corners, so a cell that slides out is cut by the
+    // frame and never by the screen's edge; the padding lets the first and last cells centre.
+    Color frameTint = Palette::surface;
+    frameTint.a = 0.35f;
+    ui::Image* pickerFrame = UiKit::Panel("PickerFrame", root->transform(), "card", frameTint, false);
+    Anchored(pickerFrame->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {kPickerWidth, 220}, {0, -985});
+    ui::ScrollRect* picker = UiKit::HorizontalStrip("Picker", root->transform(), kPickerGap);
+    Anchored(picker->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {kPickerWidth, 220}, {0, -985});
+    ui::RectOf(picker->viewport.Get())->Stretch(kPickerClipInset, 0, kPickerClipInset, 0);
+    const float sidePadding = (kPickerWidth - 2 * kPickerClipInset - kPickerCell) / 2;
+    if (auto* h = picker->content->gameObject()->GetComponent<ui::HorizontalLayoutGroup>()) {
+        h->padding = {sidePadding, sidePadding, 20, 20};
+        h->childAlignment = ui::TextAnchor::MiddleLeft;
+    }
     auto* paged = picker->gameObject()->AddComponent<ui::PagedScroll>();
     paged->onePagePerSwipe = false;
     scene->scrollView = paged;
     for (int i = 0; i < PieceSizes::kCount; ++i) {
         ui::Image* cell = UiKit::Panel("Count" + std::to_string(i), picker->content->transform(), "button",
                                        Palette::surface, false);
-        ui::RectOf(cell)->SetSizeDelta({220, 180});
+        ui::RectOf(cell)->SetSizeDelta({kPickerCell, 180});
         ui::Text* n = UiKit::Label("Number", cell->transform(), std::to_string(PieceSizes::At(i).pieces),
                                    TypeScale::title, Palette::primaryDark);
         ui::RectOf(n)->Stretch(0, 40, 0, 0);
@@ -364,10 +384,12 @@ void BuildUnlockDialogs(SelectImageScene* scene, Transform* canvas) {
 
 void BuildPreloadPill(SelectImageScene* scene, Transform* canvas) {
     ui::Image* pill = UiKit::Panel("PanelLoad", canvas, "pill", Palette::Hex(0x000000, 0.55f), false);
-    Anchored(pill->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 64}, {0, kTabBar + 16});
+    Anchored(pill->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, kPreloadHeight},
+             {0, kTabBar + kPreloadGap});
     pill->raycastTarget = false;
     scene->textLoad = UiKit::Label("TextLoad", pill->transform(), "Loading : 0/20", TypeScale::caption,
                                    Palette::textLight);
+    SelectImageScene::ShowPreloadProgress(scene->textLoad.Get(), 0);
     scene->panelLoad = pill->gameObject();
 }
 
@@ -439,6 +461,15 @@ GameObject* HomeScene::Build(Transform* parent) {
     scene->preview->transform()->SetAsLastSibling();
     BuildUnlockDialogs(scene, c);
     BuildPreloadPill(scene, c);
+    // While the warm-up shows its count, the pages end above the pill; the settings and trophies
+    // panels slide over it like over the rest of the screen.
+    if (GameObject* pill = scene->panelLoad.Get()) {
+        auto* strip = pill->AddComponent<ReservedStrip>();
+        strip->height = kPreloadStrip;
+        strip->yielding = {ui::RectOf(pagesObj)};
+        if (Transform* layer = c->Find("SettingsLayer"))
+            pill->transform()->SetSiblingIndex(layer->GetSiblingIndex());
+    }
 
     // Coins fly in their own layer above everything, towards the wallet.
     GameObject* coins = ui::CreateUI("CoinLayer", c);
