@@ -24,6 +24,7 @@
 #include "game/play/TileMoveTut.h"
 #include "game/resources/ResourceManager.h"
 #include "game/utility/PlatformUtility.h"
+#include "sdk/ads/AdvertiserPage.h"
 #include "sdk/ads/BannerStrip.h"
 
 using engine::InputSimulator;
@@ -106,6 +107,11 @@ void FlowAutoplay::CloseAd() {
     // An interstitial covers whatever the player was doing: its close button, once it shows.
     engine::GameObject* page = engine::GameObject::Find("InterstitialPage");
     engine::Transform* close = page ? page->transform()->Find("Close") : nullptr;
+    // A press that landed on a banner opened the advertiser's page over the game.
+    if (!close || !close->gameObject()->activeInHierarchy()) {
+        engine::GameObject* advertiser = engine::GameObject::Find(sdk::ads::AdvertiserPage::kRootName);
+        close = advertiser ? advertiser->transform()->Find("TopBar/Close") : nullptr;
+    }
     // An expanded banner takes a good part of the screen from the home screen until a player
     // folds it with its arrow.
     if (!close || !close->gameObject()->activeInHierarchy()) {
