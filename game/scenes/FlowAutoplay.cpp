@@ -200,13 +200,15 @@ std::vector<engine::Ref<ImageView>> VisibleTiles() {
     SelectImageScene* h = Home();
     ui::RectTransform* grid = h ? h->viewContainer.Get() : nullptr;
     if (!grid) return out;
-    const float height = static_cast<float>(engine::Screen::height);
+    // A banner below the tabs lifts them by its height.
+    const float height = static_cast<float>(engine::Screen::safeHeight());
+    const float inset = static_cast<float>(engine::Screen::bottomInset);
     for (int i = 0; i < grid->childCount(); ++i) {
         auto* v = grid->GetChild(i)->gameObject()->GetComponent<ImageView>();
         if (!v || !v->isDownloaded || v->lockStatus == 1 || !Shown(v)) continue;
         ui::RectTransform* rt = ui::RectOf(v);
         const engine::Rect r = rt ? rt->worldRect() : engine::Rect{};
-        if (r.y > height * 0.11f && r.y + r.height < height * 0.9f) out.emplace_back(v);
+        if (r.y > inset + height * 0.11f && r.y + r.height < inset + height * 0.9f) out.emplace_back(v);
     }
     return out;
 }

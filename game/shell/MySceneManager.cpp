@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/storage/Resources.h"
 #include "game/shell/ApplicationApp.h"
 #include "game/shell/BackgroundController.h"
 #include "game/shell/EscapeInputManager.h"
@@ -29,6 +31,14 @@ NavigationEffect::Callback Reach(BaseScene* scene, SceneState state) {
     return [ref, state] {
         if (BaseScene* s = ref.Get()) s->SetSceneState(state);
     };
+}
+
+// A screen left behind leaves its pictures in the asset cache (every thumbnail the home grid
+// showed, a game's picture): once its objects are gone, whatever nothing else holds goes, so game
+// after game the process does not keep every picture it ever showed.
+void ForgetUnusedAssets() {
+    // Destroyed objects go at the end of the frame; the next frame's start comes after that.
+    engine::MainThread::Post([] { engine::Resources::UnloadUnusedAssets(); });
 }
 
 }  // namespace
@@ -77,7 +87,10 @@ BaseScene* MySceneManager::Navigation(engine::GameObject* sceneObject, BaseScene
     for (const auto& ref : leaving) {
         BaseScene* s = ref.Get();
         s->SetSceneState(SceneState::Closing);
-        effect->Closed(s, Reach(s, SceneState::Closed));
+        effect->Closed(s, [reach = Reach(s, SceneState::Closed)] {
+            reach();
+            ForgetUnusedAssets();
+        });
         std::erase(scenes, ref);
     }
     ShowNewScene(sceneObject, scene, effect);
