@@ -1,5 +1,6 @@
 # The whole game played from launch by itself, as a new player would: the logo, the tutorial, the
-# home screen, two games and the way back in between; every step must come, and the run must end.
+# home screen, a few games and the way back in between (a short soak); every step must come, and
+# the run must end.
 #   cmake -DJIGSAW=<binary> -DWORK=<empty folder> -DGAMES=<n> -P AutoplaySmoke.cmake
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${JIGSAW} --headless --autoplay --games ${GAMES} --pieces 36 --user-dir ${WORK}/user
