@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Wait.h"
+#include "engine/core/World.h"
 #include "engine/input/InputSimulator.h"
 #include "engine/ui/PagedScroll.h"
 #include "engine/ui/RectTransform.h"
@@ -113,13 +114,17 @@ void FlowAutoplay::CloseAd() {
         close = advertiser ? advertiser->transform()->Find("TopBar/Close") : nullptr;
     }
     // An expanded banner takes a good part of the screen from the home screen until a player
-    // folds it with its arrow.
-    if (!close || !close->gameObject()->activeInHierarchy()) {
-        engine::GameObject* banner = engine::GameObject::Find(sdk::ads::BannerStrip::kRootName);
-        close = banner ? banner->transform()->Find(sdk::ads::BannerStrip::kCollapseName) : nullptr;
-    }
+    // folds it with its arrow; there may be more than one strip, and any may have it.
+    if (close && !close->gameObject()->activeInHierarchy()) close = nullptr;
+    if (!close)
+        engine::World::Current().ForEachObject([&close](engine::GameObject* go) {
+            if (close || !go->activeInHierarchy() || go->name != sdk::ads::BannerStrip::kRootName) return;
+            engine::Transform* arrow = go->transform()->Find(sdk::ads::BannerStrip::kCollapseName);
+            if (arrow && arrow->gameObject()->activeInHierarchy()) close = arrow;
+        });
     if (!close || !close->gameObject()->activeInHierarchy()) return;
     const Vector2 at = Centre(close);
+    engine::Log::Debug(engine::Format("autoplay: tapping {0} at {1}, {2}", close->gameObject()->name, at.x, at.y));
     InputSimulator::MoveTo(at);
     InputSimulator::Tap(at);
 }
