@@ -19,6 +19,7 @@
 #include "game/home/SelectImageScene.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/classic/ClassicSceneBuilder.h"
+#include "game/scenes/home/HomeBanner.h"
 #include "game/scenes/skin/Icons.h"
 #include "game/scenes/skin/Palette.h"
 #include "game/scenes/skin/Skin.h"
@@ -54,28 +55,9 @@ void BuildBanner(SelectImageScene* scene, engine::Ref<GameObject> chooser) {
     if (Transform* mystery = content->Find("MysteryRow"))
         row->transform()->SetSiblingIndex(mystery->GetSiblingIndex() + 1);
 
-    ui::Image* art = UiKit::Panel("Classic", row->transform(), "card", Palette::accent);
-    auto* button = art->gameObject()->AddComponent<ui::Button>();
-    button->targetGraphic = art->transform()->GetChild(0)->gameObject()->GetComponent<ui::Image>();
-    ui::Image* disc =
-        UiKit::Image("Disc", art->transform(), Skin::Instance().circle(), Palette::Hex(0xFFFFFF, 0.22f));
-    Anchored(disc->gameObject(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {160, 160}, {120, 0});
-    disc->raycastTarget = false;
-    ui::Text* icon =
-        UiKit::Icon("Icon", disc->transform(), Icons::puzzle, TypeScale::iconLarge, Palette::textLight);
-    ui::RectOf(icon)->Stretch();
-    ui::Text* title = UiKit::Label("Title", art->transform(), "Classic_Title", TypeScale::heading,
-                                   Palette::textLight, ui::TextAnchor::MiddleLeft);
-    ui::RectOf(title)->Stretch(230, 104, 110, 22);
-    Localized(title, "Classic_Title");
-    ui::Text* subtitle = UiKit::Label("Subtitle", art->transform(), "Classic_Subtitle", TypeScale::caption,
-                                      Palette::textLight, ui::TextAnchor::MiddleLeft);
-    ui::RectOf(subtitle)->Stretch(230, 40, 110, 120);
-    subtitle->horizontalOverflow = ui::Text::HorizontalWrapMode::Overflow;
-    Localized(subtitle, "Classic_Subtitle");
-    ui::Text* chevron =
-        UiKit::Icon("Go", art->transform(), Icons::play, TypeScale::iconSmall, Palette::textLight);
-    Anchored(chevron->gameObject(), {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {80, 80}, {-70, 0});
+    ui::Button* button = HomeBanner::Build(row->transform(), "Classic", Palette::accent, Icons::puzzle,
+                                           "Classic_Title", "Classic_Subtitle")
+                             .button;
     button->onClick.AddListener([chooser] { ClassicEntry::ShowChooser(chooser.Get()); });
 }
 

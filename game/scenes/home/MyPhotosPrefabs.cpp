@@ -18,6 +18,7 @@
 #include "game/home/SelectImageScene.h"
 #include "game/resources/PhotoLibrary.h"
 #include "game/scenes/UiKit.h"
+#include "game/scenes/home/HomeBanner.h"
 #include "game/scenes/home/HomeTiles.h"
 #include "game/scenes/skin/Icons.h"
 #include "game/scenes/skin/Palette.h"
@@ -57,25 +58,10 @@ void BuildBanner(SelectImageScene* scene, engine::Ref<MyPhotosPanel> panel) {
     if (!after) after = content->Find("MysteryRow");
     if (after) row->transform()->SetSiblingIndex(after->GetSiblingIndex() + 1);
 
-    ui::Image* art = UiKit::Panel("Photos", row->transform(), "card", Palette::success);
-    auto* button = art->gameObject()->AddComponent<ui::Button>();
-    button->targetGraphic = art->transform()->GetChild(0)->gameObject()->GetComponent<ui::Image>();
-    ui::Image* disc =
-        UiKit::Image("Disc", art->transform(), Skin::Instance().circle(), Palette::Hex(0xFFFFFF, 0.22f));
-    Anchored(disc->gameObject(), {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {160, 160}, {120, 0});
-    disc->raycastTarget = false;
-    ui::Text* icon =
-        UiKit::Icon("Icon", disc->transform(), Icons::image, TypeScale::iconLarge, Palette::textLight);
-    ui::RectOf(icon)->Stretch();
-    ui::Text* title = UiKit::Label("Title", art->transform(), "MyPhotos_Title", TypeScale::heading,
-                                   Palette::textLight, ui::TextAnchor::MiddleLeft);
-    ui::RectOf(title)->Stretch(230, 104, 180, 22);
-    Localized(title, "MyPhotos_Title");
-    ui::Text* subtitle = UiKit::Label("Subtitle", art->transform(), "MyPhotos_Subtitle", TypeScale::caption,
-                                      Palette::textLight, ui::TextAnchor::MiddleLeft);
-    ui::RectOf(subtitle)->Stretch(230, 40, 110, 120);
-    subtitle->horizontalOverflow = ui::Text::HorizontalWrapMode::Overflow;
-    Localized(subtitle, "MyPhotos_Subtitle");
+    const HomeBanner::Parts banner = HomeBanner::Build(row->transform(), "Photos", Palette::success, Icons::image,
+                                                       "MyPhotos_Title", "MyPhotos_Subtitle", 180);
+    ui::Image* art = banner.art;
+    ui::Button* button = banner.button;
     // How many photos there are, on the banner's right.
     ui::Text* count = UiKit::Label("Count", art->transform(), "", TypeScale::heading, Palette::textLight,
                                    ui::TextAnchor::MiddleRight);
@@ -87,9 +73,6 @@ void BuildBanner(SelectImageScene* scene, engine::Ref<MyPhotosPanel> panel) {
     };
     showCount();
     PhotoLibrary::changed.AddListener(count, showCount);
-    ui::Text* chevron =
-        UiKit::Icon("Go", art->transform(), Icons::play, TypeScale::iconSmall, Palette::textLight);
-    Anchored(chevron->gameObject(), {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {80, 80}, {-70, 0});
     button->onClick.AddListener([panel] {
         if (MyPhotosPanel* p = panel.Get()) p->Open();
     });
