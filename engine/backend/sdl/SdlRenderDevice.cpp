@@ -370,11 +370,19 @@ void SdlRenderDevice::DrawCutout(const DrawCommand& cmd, const SDL_Color& color)
             (t[i].x * static_cast<float>(tw) - static_cast<float>(sx)) / static_cast<float>(sw),
             (t[i].y * static_cast<float>(th) - static_cast<float>(sy)) / static_cast<float>(sh)};
     }
+    DrawQuadGeometry(cut, v);
+}
+
+// Two triangles of a quad, the vertices carrying the colour: the texture's own modulation must
+// not add to it.
+void SdlRenderDevice::DrawQuadGeometry(SDL_Texture* texture, const SDL_Vertex* v) {
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(cut, 255, 255, 255);
-    SDL_SetTextureAlphaMod(cut, 255);
-    SDL_SetTextureBlendMode(cut, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, cut, v, 4, indices, 6);
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
     ++geometryDraws_;
     drewClipSensitive_ = true;
 }
@@ -899,15 +907,7 @@ void SdlRenderDevice::DrawOne(const DrawCommand& cmd) {
         v[i].color = color;
         v[i].tex_coord = {cmd.uv[i].x, cmd.uv[i].y};
     }
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    if (texture) {
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
-    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
-    ++geometryDraws_;
-    drewClipSensitive_ = true;
+    DrawQuadGeometry(texture, v);
 }
 
 void SdlRenderDevice::ReleaseDead() {

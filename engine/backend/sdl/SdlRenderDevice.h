@@ -10,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 struct SDL_Color;
 
 namespace engine::sdl {
@@ -154,6 +155,7 @@ private:
     bool ApplyClip(const DrawCommand& cmd);
     void ResetClip();
     void ReleaseDead();
+    void DrawQuadGeometry(SDL_Texture* texture, const SDL_Vertex* v);
     void ClearIfNeeded();
     bool EnsureBackdropTarget(int w, int h);
     void RedrawBackdrop(std::span<const DrawCommand> commands, const Area* area);
