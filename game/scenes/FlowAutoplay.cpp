@@ -313,8 +313,21 @@ engine::Routine FlowAutoplay::ChooseCountAndPlay() {
         Fail("the preview has no Play button");
         co_return;
     }
-    engine::Routine play = Tap(Centre(h->btnPlay.Get()));
-    co_await play;
+    // A player whose tap did nothing taps again: give a tap a few seconds (an interstitial may
+    // come first and is closed meanwhile), then try once or twice more while the preview shows.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) engine::Log::Warning("autoplay: Play opened nothing yet; tapping it again");
+        engine::Routine play = Tap(Centre(h->btnPlay.Get()));
+        co_await play;
+        // Time under an interstitial does not count: the tap did something.
+        for (int i = 0, shown = 0; i < 5 * kSecond && shown < 60 * kSecond && !Game(); ++shown) {
+            if (shown % 15 == 14) CloseAd();
+            if (!engine::GameObject::Find("InterstitialPage")) ++i;
+            co_await engine::NextFrame();
+        }
+        h = Home();
+        if (Game() || !h || !Shown(h->btnPlay.Get())) break;
+    }
 }
 
 engine::Routine FlowAutoplay::PlayGame() {

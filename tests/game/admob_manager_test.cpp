@@ -373,3 +373,18 @@ TEST_F(AdmobManagerTest, WithNoVideoNothingShowsAndAReloadIsScheduled) {
 }
 
 }  // namespace
+
+// A player folds an expanded banner with its arrow; the room it took goes back to the game.
+TEST_F(AdmobManagerTest, TheArrowFoldsTheCollapsibleBanner) {
+    Make();
+    InitAndLoad();
+    AdmobManager::SetPlayedCount(2);
+    ads->ShowAdaptiveBanner();
+    ASSERT_TRUE(StepUntil([] { return engine::Screen::bottomInset > 0; }));
+    ASSERT_TRUE(ads->bannerView->IsCollapsible());
+    const int expanded = engine::Screen::bottomInset;
+    engine::Transform* arrow = Page("BannerStrip") ? Page("BannerStrip")->transform()->Find("Collapse") : nullptr;
+    ASSERT_NE(arrow, nullptr);
+    engine::InputSimulator::Tap(engine::ui::RectOf(arrow->gameObject())->worldRect().center());
+    ASSERT_TRUE(StepUntil([expanded] { return engine::Screen::bottomInset < expanded; }));
+}
