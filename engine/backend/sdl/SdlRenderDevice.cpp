@@ -230,7 +230,13 @@ SDL_Texture* SdlRenderDevice::PrepareResized(const Texture2D& source, const Resi
     if (entry.texture) return entry.texture;
     if (fresh) entry.alive = source.liveness();
     if (!now && !entry.madeBefore && (fresh || seen + 1 != frame_)) return nullptr;
-    std::vector<uint8_t> pixels = ResampleRegion(source, {key.sx, key.sy, key.sw, key.sh}, key.dw, key.dh);
+    return StoreResized(entry, key, ResampleRegion(source, {key.sx, key.sy, key.sw, key.sh}, key.dw, key.dh),
+                        opaque);
+}
+
+// The pixels of a resized copy (or a cutout) uploaded into its entry, and counted.
+SDL_Texture* SdlRenderDevice::StoreResized(Resized& entry, const ResizeKey& key,
+                                           const std::vector<uint8_t>& pixels, bool* opaque) {
     entry.texture = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, key.dw, key.dh);
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -263,19 +269,11 @@ SDL_Texture* SdlRenderDevice::PrepareCutout(const Texture2D& texture, const Text
         const Texture2D cut(key.sw, key.sh, std::move(pixels));
         pixels = ResampleRegion(cut, {0, 0, key.sw, key.sh}, key.dw, key.dh);
     }
-    entry.texture = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, key.dw, key.dh);
-    if (!entry.texture) return nullptr;
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(
-        entry.texture, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_UpdateTexture(entry.texture, nullptr, pixels.data(), key.dw * 4);
-    entry.pixels = static_cast<size_t>(key.dw) * static_cast<size_t>(key.dh);
-    entry.madeBefore = true;
-    entry.opaque = *opaque = AllOpaque(pixels);
-    resizedPixels_ += entry.pixels;
-    ++resizedCount_;
-    ++resizedMade_;
-    return entry.texture;
+    SDL_Texture* made = StoreResized(entry, key, pixels, opaque);
+    if (made)
+        SDL_SetTextureScaleMode(
+            made, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return made;
 }
 
 // Whether every texel of a region of an uploaded texture is opaque, worked out once per region.

@@ -141,6 +141,8 @@ private:
 
     SDL_Texture* Prepare(const Texture2D& texture);
     SDL_Texture* PrepareResized(const Texture2D& texture, const ResizeKey& key, bool now, bool* opaque);
+    SDL_Texture* StoreResized(Resized& entry, const ResizeKey& key, const std::vector<uint8_t>& pixels,
+                              bool* opaque);
     SDL_Texture* PrepareCutout(const Texture2D& texture, const Texture2D& mask, const ResizeKey& key,
                                bool* opaque);
     bool RegionOpaque(const Texture2D& source, int x, int y, int w, int h);
