@@ -158,6 +158,9 @@ void JigsawGame::OnFinishedLoading() {
         if (std::find(saved.begin(), saved.end(), tm->gameObject()->name) != saved.end()) tm->setInDestinationPos();
         tm->initCompleted();
     }
+    // Names the record the board reads and writes, for whoever checks a log against a save.
+    engine::Log::Info(engine::Format("playing {0} at {1} pieces, {2} in place from before", curLevel->url,
+                                     NumTilesX() * NumTilesY(), saved.size()));
 
     GameplayController* scene = this->scene.Get();
     if (engine::ui::Image* cover = scene ? scene->fadeEff.Get() : nullptr) {
