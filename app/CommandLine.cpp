@@ -166,6 +166,11 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(v) || !ParseInt(v, out.games) || out.games < 1 || out.games > 100000)
                 return "--games needs a number of games (1 or more)";
             out.gamesGiven = true;
+        } else if (a == "--autoplay-seed") {
+            int seed = 0;
+            if (!value(v) || !ParseInt(v, seed) || seed < 0) return "--autoplay-seed needs a number (0 or more)";
+            out.autoplaySeed = static_cast<unsigned>(seed);
+            out.autoplaySeedGiven = true;
         } else if (a == "--press") {
             size_t at = std::string::npos;
             KeyPress press{};
@@ -193,6 +198,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     if (out.play.empty() && out.piecesGiven && !out.autoplay) return "--pieces goes with --play or --autoplay";
     if (out.gamesGiven && (!out.autoplay || !out.play.empty()))
         return "--games goes with --autoplay (without --play)";
+    if (out.autoplaySeedGiven && (!out.autoplay || !out.play.empty()))
+        return "--autoplay-seed goes with --autoplay (without --play)";
     if (out.autoplay && out.play.empty() && !out.scene.empty()) return "--autoplay plays the game's own flow, not --scene";
     if (!out.play.empty() && !out.scene.empty()) return "--play and --scene cannot go together";
     if (!out.picture.empty() && out.scene != kClassicScene) return "--picture goes with --scene classic";
@@ -227,6 +234,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "                     whole game as a player would (tutorial, home, a picture, a game, back)\n"
            "  --games N          with --autoplay alone: play N games, then quit (default 1)\n"
            "                     (--pieces then fixes the piece count; otherwise each game draws one)\n"
+           "  --autoplay-seed N  with --autoplay alone: other pictures and piece counts (default 1)\n"
            "  --user-dir DIR     keep progress and settings in DIR\n"
            "  --data-dir DIR     read the packaged assets from DIR\n"
            "  --log-level LEVEL  debug, info, warning, error or none (default info)\n"

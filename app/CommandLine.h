@@ -34,6 +34,9 @@ struct CommandLine {
     // Games the whole-flow autoplay plays before quitting.
     int games = 1;
     bool gamesGiven = false;
+    // Picks the autoplay's pictures and piece counts: another seed, other games.
+    unsigned autoplaySeed = 1;
+    bool autoplaySeedGiven = false;
     // The game's own flow: straight to the picture selection, and the language of its texts.
     bool skipIntro = false;
     // Keys pressed by the run itself at given frames (screenshots of a popup, scripted demos).

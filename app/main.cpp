@@ -244,6 +244,7 @@ int Run(const CommandLine& cli) {
             DontDestroyOnLoad(player);
             auto* autoplay = player->AddComponent<FlowAutoplay>();
             autoplay->games = cli.games;
+            autoplay->seed = cli.autoplaySeed;
             if (cli.piecesGiven) autoplay->sizeIndex = PlayScene::SizeIndexOfPieces(cli.pieces);
             FlowAutoplay::engineMilliseconds = [&engineMsTotal] { return engineMsTotal; };
         }

@@ -111,6 +111,13 @@ double RssMb() {
     return StatusKb("VmRSS") / 1024.0;
 }
 
+// Pages the process has touched for the first time (or again after they went back to the system).
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Starts a new peak: VmHWM counts from here on (Linux's clear_refs "5"); false when not allowed.
 bool ResetPeakRss() {
     std::ofstream out("/proc/self/clear_refs");
@@ -456,13 +463,15 @@ void BM_BoardBuild_Warm(benchmark::State& state) {
         h.BuildBoard(g);
         g.game->ReturnPiecesToPools();
     }
-    double compose = 0, misses = 0;
+    double compose = 0, misses = 0, faults = 0;
     long long built = 0;
     for (auto _ : state) {
         Game g = h.Open(k);
         if (!g) return state.SkipWithError("the play scene did not open");
         const long long before = CopiesBuilt(k);
+        const long faultsBefore = MinorFaults();
         const double build = h.BuildBoard(g);
+        faults += static_cast<double>(MinorFaults() - faultsBefore);
         built += CopiesBuilt(k) - before;
         if (static_cast<int>(g.game->Pieces().size()) != PiecesAt(k)) return state.SkipWithError("wrong piece count");
         state.SetIterationTime(build / 1000.0);
@@ -474,6 +483,7 @@ void BM_BoardBuild_Warm(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["pieces"] = PiecesAt(k);
     state.counters["copies_built"] = static_cast<double>(built);
+    state.counters["page_faults"] = faults / n;
     state.counters["first_frame_compose_ms"] = compose / n;
     state.counters["first_frame_misses"] = misses / n;
     state.counters["rss_after_MB"] = RssMb();

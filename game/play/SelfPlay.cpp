@@ -8,6 +8,7 @@
 #include "engine/input/InputSimulator.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIObject.h"
+#include "game/play/AdCloser.h"
 #include "game/play/GameplayController.h"
 #include "game/play/JigsawGame.h"
 #include "game/play/TileMovement.h"
@@ -68,6 +69,18 @@ Vector2 SelfPlay::DropPoint(const TileMovementUI& entry) const {
     return {screen.x, screen.y - lift};
 }
 
+bool SelfPlay::TapAdAway() {
+    engine::Transform* close = AdCloser::Find();
+    engine::ui::RectTransform* rt = close ? engine::ui::RectOf(close->gameObject()) : nullptr;
+    if (!rt) return false;
+    ++adTaps_;
+    const Vector2 at = rt->worldRect().center();
+    engine::Log::Debug("self-play: tapping " + close->gameObject()->name + " out of the way");
+    Down(at);
+    Up(at);
+    return true;
+}
+
 engine::Routine SelfPlay::Frames(int count) {
     for (int i = 0; i < count; ++i) co_await engine::NextFrame();
 }
@@ -117,6 +130,41 @@ engine::Routine SelfPlay::Drag(Vector2 from, Vector2 to, int frames, int holdFra
     co_await engine::NextFrame();
 }
 
+engine::Routine SelfPlay::BringIntoView(std::function<Vector2()> point) {
+    // A finger let go over the tray puts the piece back into it, and one over the top bar lands
+    // on a button: a player pans the board first. The right button pans by exactly its own
+    // movement and never picks up a piece.
+    GameplayController* s = scene.Get();
+    engine::ui::ScrollRect* tray = s ? s->scrollRect.Get() : nullptr;
+    auto* panel = tray ? engine::ui::RectOf(tray->transform()->parent() ? tray->transform()->parent()->gameObject()
+                                                                        : tray->gameObject())
+                       : nullptr;
+    const float h = static_cast<float>(engine::Screen::height);
+    const float margin = 0.03f * h;
+    const float low = (panel ? panel->worldRect().y + panel->worldRect().height : 0.f) + margin;
+    const float high = 0.8f * h;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Vector2 p = point();
+        float shift = 0;
+        if (p.y < low) shift = low - p.y + margin;
+        else if (p.y > high) shift = high - p.y - margin;
+        if (shift == 0) co_return;
+        // From the middle of the open band, where the board shows and no UI sits.
+        const Vector2 from{static_cast<float>(engine::Screen::width) / 2, (low + high) / 2 - shift / 2};
+        const Vector2 to{from.x, from.y + shift};
+        engine::Log::Debug(engine::Format("self-play: panning the board by {0} pixels", shift));
+        engine::InputSimulator::MoveTo(from);
+        engine::InputSimulator::Press(from, 1);
+        co_await Frames(2);
+        for (int i = 1; i <= dragFrames; ++i) {
+            engine::InputSimulator::MoveTo(Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(dragFrames)));
+            co_await engine::NextFrame();
+        }
+        engine::InputSimulator::Release(to, 1);
+        co_await Frames(2);
+    }
+}
+
 engine::Routine SelfPlay::PlaceLoosePieces() {
     GameplayController* s = scene.Get();
     JigsawGame* game = s ? s->jigsaw.Get() : nullptr;
@@ -125,20 +173,32 @@ engine::Routine SelfPlay::PlaceLoosePieces() {
     for (TileMovement* tm : game->gameObject()->GetComponentsInChildren<TileMovement>())
         if (tm->isOutDest && !tm->isInplace && tm->gameObject()->activeInHierarchy()) loose.emplace_back(tm);
     for (const engine::Ref<TileMovement>& ref : loose) {
+        if (!ref || ref->isInplace) continue;
+        // Named first: g++ 12 destroys a capturing lambda written inside a co_await twice.
+        std::function<Vector2()> place = [this, ref] { return ref ? LooseDrop(*ref).to : Vector2{}; };
+        engine::Routine pan = BringIntoView(std::move(place));
+        co_await pan;
         TileMovement* tm = ref.Get();
-        engine::Camera* cam = engine::Camera::main();
-        engine::BoxCollider2D* box = tm ? tm->collider.Get() : nullptr;
-        if (!tm || tm->isInplace || !cam || !box) continue;
-        // Held by the middle of its box; the piece keeps that grip while it follows the finger.
-        const Vector2 grip = box->bounds().center();
-        const Vector3 gripScreen = cam->WorldToScreenPoint({grip.x, grip.y, 0});
-        const Vector3 grab = tm->transform()->position() - Vector3{grip.x, grip.y, tm->transform()->position().z};
-        const Vector3 place = cam->WorldToScreenPoint(tm->GetCorrectPosition() - Vector3{grab.x, grab.y, 0});
-        const float lift = TileMovement::kLiftPixels * static_cast<float>(engine::Screen::height) / 1920.f;
+        if (!tm || tm->isInplace) continue;
+        const LooseMove move = LooseDrop(*tm);
+        if (!move.valid) continue;
         engine::Log::Info("self-play: picking up " + tm->gameObject()->name + " from the board");
-        co_await Drag({gripScreen.x, gripScreen.y}, {place.x, place.y - lift}, dragFrames, 20);
+        co_await Drag(move.from, move.to, dragFrames, 20);
         co_await Frames(pauseFrames);
     }
+}
+
+SelfPlay::LooseMove SelfPlay::LooseDrop(TileMovement& tm) const {
+    engine::Camera* cam = engine::Camera::main();
+    engine::BoxCollider2D* box = tm.collider.Get();
+    if (!cam || !box) return {};
+    // Held by the middle of its box; the piece keeps that grip while it follows the finger.
+    const Vector2 grip = box->bounds().center();
+    const Vector3 gripScreen = cam->WorldToScreenPoint({grip.x, grip.y, 0});
+    const Vector3 grab = tm.transform()->position() - Vector3{grip.x, grip.y, tm.transform()->position().z};
+    const Vector3 place = cam->WorldToScreenPoint(tm.GetCorrectPosition() - Vector3{grab.x, grab.y, 0});
+    const float lift = TileMovement::kLiftPixels * static_cast<float>(engine::Screen::height) / 1920.f;
+    return {{gripScreen.x, gripScreen.y}, {place.x, place.y - lift}, true};
 }
 
 engine::Routine SelfPlay::Run() {
@@ -146,6 +206,12 @@ engine::Routine SelfPlay::Run() {
     co_await playing;
     int idle = 0;
     while (Playing(scene.Get()) && (maxPieces < 0 || dropped_ < maxPieces)) {
+        // An ad that came up mid-game (an expanded banner over the tray) is put away between two
+        // drags, while no finger is down; a few tries, then play on around it.
+        if (adTaps_ < kAdTaps && TapAdAway()) {
+            co_await Frames(pauseFrames + 3);
+            continue;
+        }
         TileMovementUI* entry = PickEntry();
         if (!entry) {
             // Nothing in view: swipe the tray along, and give up if it stays empty.
@@ -157,6 +223,17 @@ engine::Routine SelfPlay::Run() {
             continue;
         }
         idle = 0;
+        {
+            engine::Ref<TileMovementUI> looked = entry;
+            std::function<Vector2()> place = [this, looked] {
+                TileMovementUI* e = looked.Get();
+                return e ? DropPoint(*e) : Vector2{};
+            };
+            engine::Routine pan = BringIntoView(std::move(place));
+            co_await pan;
+            entry = looked.Get();
+            if (!entry || !entry->gameObject()->activeInHierarchy()) continue;
+        }
         const Vector3 p = entry->transform()->position();
         const Vector2 target = DropPoint(*entry);
         engine::Ref<TileMovement> piece = entry->tileMove;
@@ -184,12 +261,7 @@ engine::Routine SelfPlay::Run() {
     // The end of the game may bring an interstitial: close it as a player would, once it lets.
     for (int frame = 0; frame < kAdPatienceFrames && scene; frame += 15) {
         if (scene->nextGame && scene->nextGame->gameObject()->activeInHierarchy()) break;
-        if (engine::GameObject* page = engine::GameObject::Find("InterstitialPage"))
-            if (engine::Transform* close = page->transform()->Find("Close")) {
-                const Vector2 at = engine::ui::RectOf(close->gameObject())->worldRect().center();
-                Down(at);
-                Up(at);
-            }
+        TapAdAway();
         co_await Frames(15);
     }
 }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Vector2.h"
 
 class GameplayController;
+class TileMovement;
 class TileMovementUI;
 
 // Plays the open puzzle by itself through the same input a player gives: it presses a tray
 // entry, drags it up to its piece's place and lets go, until the picture is complete, then closes
-// the interstitial that may follow. For headless runs, demos and tests.
+// the interstitial that may follow. Ads that come up meanwhile it puts away between drags. For
+// headless runs, demos and tests.
 class SelfPlay : public engine::Behaviour {
 public:
     engine::Ref<GameplayController> scene;
@@ -38,13 +42,28 @@ private:
     // Picks up every piece lying loose on the board (a drop that missed its place) and sets it
     // down on its place, as a player would.
     engine::Routine PlaceLoosePieces();
+    // Where the pointer takes hold of a loose piece and where it lets go so the piece lands on
+    // its place.
+    struct LooseMove {
+        engine::Vector2 from, to;
+        bool valid = false;
+    };
+    LooseMove LooseDrop(TileMovement& piece) const;
+    // Pans the board (right-button drag) until `point`, a place to let go at, lies between the
+    // tray and the top bar; gives up after two pans (the board stops at its limits).
+    engine::Routine BringIntoView(std::function<engine::Vector2()> point);
     engine::Routine Frames(int count);
+    // Taps what gets an ad out of the way (AdCloser), if anything: whether it did.
+    bool TapAdAway();
     void Down(engine::Vector2 p);
     void Move(engine::Vector2 p);
     void Up(engine::Vector2 p);
 
     // How long it keeps looking for an interstitial to close after the last piece.
     static constexpr int kAdPatienceFrames = 60 * 20;
+    // Taps at ads during the game, and how many before it plays on around one that stays.
+    int adTaps_ = 0;
+    static constexpr int kAdTaps = 20;
     int dropped_ = 0;
     bool finished_ = false;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Wait.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSimulator.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/PagedScroll.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -19,14 +20,13 @@
 #include "game/home/DailyReward.h"
 #include "game/home/ImageView.h"
 #include "game/home/SelectImageScene.h"
+#include "game/play/AdCloser.h"
 #include "game/play/GameplayController.h"
 #include "game/play/JigsawGame.h"
 #include "game/play/SelfPlay.h"
 #include "game/play/TileMoveTut.h"
 #include "game/resources/ResourceManager.h"
 #include "game/utility/PlatformUtility.h"
-#include "sdk/ads/AdvertiserPage.h"
-#include "sdk/ads/BannerStrip.h"
 
 using engine::InputSimulator;
 using engine::Vector2;
@@ -105,33 +105,21 @@ engine::Routine FlowAutoplay::Tap(Vector2 at) {
 }
 
 void FlowAutoplay::CloseAd() {
-    // An interstitial covers whatever the player was doing: its close button, once it shows.
-    engine::GameObject* page = engine::GameObject::Find("InterstitialPage");
-    engine::Transform* close = page ? page->transform()->Find("Close") : nullptr;
-    // A press that landed on a banner opened the advertiser's page over the game.
-    if (!close || !close->gameObject()->activeInHierarchy()) {
-        engine::GameObject* advertiser = engine::GameObject::Find(sdk::ads::AdvertiserPage::kRootName);
-        close = advertiser ? advertiser->transform()->Find("TopBar/Close") : nullptr;
-    }
-    // An expanded banner takes a good part of the screen from the home screen until a player
-    // folds it with its arrow; there may be more than one strip, and any may have it.
-    if (close && !close->gameObject()->activeInHierarchy()) close = nullptr;
-    if (!close)
-        engine::World::Current().ForEachObject([&close](engine::GameObject* go) {
-            if (close || !go->activeInHierarchy() || go->name != sdk::ads::BannerStrip::kRootName) return;
-            engine::Transform* arrow = go->transform()->Find(sdk::ads::BannerStrip::kCollapseName);
-            if (arrow && arrow->gameObject()->activeInHierarchy()) close = arrow;
-        });
-    if (!close || !close->gameObject()->activeInHierarchy()) return;
+    engine::Transform* close = AdCloser::Find();
+    if (!close) return;
     const Vector2 at = Centre(close);
-    engine::Log::Debug(engine::Format("autoplay: tapping {0} at {1}, {2}", close->gameObject()->name, at.x, at.y));
+    // What the tap lands on first: when it is not the button, something covers it.
+    const std::vector<ui::RaycastResult> hits = ui::EventSystem::RaycastAll(at);
+    const std::string top = hits.empty() || !hits.front().gameObject ? "nothing" : hits.front().gameObject->name;
+    engine::Log::Debug(engine::Format("autoplay: tapping {0} at {1}, {2} (on top there: {3})", close->gameObject()->name,
+                                      at.x, at.y, top));
     InputSimulator::MoveTo(at);
     InputSimulator::Tap(at);
 }
 
-engine::Routine FlowAutoplay::WaitFor(std::function<bool()> done, int frames, std::string what) {
+engine::Routine FlowAutoplay::WaitFor(std::function<bool()> done, int frames, std::string what, bool closeAds) {
     for (int i = 0; i < frames && !done(); ++i) {
-        if (i % 15 == 14) CloseAd();
+        if (closeAds && i % 15 == 14) CloseAd();
         co_await engine::NextFrame();
     }
     if (!done()) Fail(what);
@@ -344,12 +332,14 @@ engine::Routine FlowAutoplay::PlayGame() {
     const int pieces = PieceSizes::At(ResourceManager::curTileSizeIndex).pieces;
     engine::Ref<GameplayController> ref = game;
     // A piece that misses its place goes back to the tray, and a fresh pass picks it up again.
+    // Self-play has the pointer meanwhile and gets ads out of its way itself: a tap from here
+    // would land in the middle of one of its drags.
     for (int pass = 0; pass < 3 && ref && StateOf(ref.Get()) != JigsawGameStates::COMPLETED; ++pass) {
         engine::Ref<SelfPlay> bot = ref->gameObject()->AddComponent<SelfPlay>();
         bot->scene = ref;
         engine::Routine played = WaitFor(
             [ref, bot] { return !ref || !bot || bot->finished() || StateOf(ref.Get()) == JigsawGameStates::COMPLETED; },
-            600 * kSecond, "the game of " + picture + " never ended");
+            600 * kSecond, "the game of " + picture + " never ended", false);
         co_await played;
         if (stuck_) co_return;
         engine::Routine end = Frames(2 * kSecond);

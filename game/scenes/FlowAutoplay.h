@@ -47,7 +47,8 @@ private:
     engine::Routine Tap(engine::Vector2 at);
     engine::Routine Frames(int count);
     // Waits up to `frames` for `done`; on a timeout marks the run failed, with `what` in the log.
-    engine::Routine WaitFor(std::function<bool()> done, int frames, std::string what);
+    // Meanwhile taps any ad out of the way now and then, unless someone else has the pointer.
+    engine::Routine WaitFor(std::function<bool()> done, int frames, std::string what, bool closeAds = true);
     void CloseAd();
     void Report(const std::string& picture, int pieces);
     void Fail(const std::string& what);
