@@ -21,7 +21,9 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 Rect RectTransform::rect() const {
-    Rect pr = parentRect();
+    // A rectangle anchored at a point is its own size: no need to walk up the parents for it.
+    const bool fixed = anchorMin_.x == anchorMax_.x && anchorMin_.y == anchorMax_.y;
+    Rect pr = fixed ? Rect{} : parentRect();
     float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
     float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
     return {-pivot_.x * w, -pivot_.y * h, w, h};

@@ -108,8 +108,14 @@ void GameplayController::prepareGame() {
 }
 
 TileMovementUI* GameplayController::createTileUI() {
-    return ResourceManager::Get()->GetObjectFromPoolParent<TileMovementUI>(
-        "TileUI/TileObject_UI_" + std::to_string(ResourceManager::curTileSizeIndex), tileContainer.Get());
+    // Placed and hidden while still off: switching it on then wakes only the entry itself, once,
+    // under its strip.
+    TileMovementUI* entry = ResourceManager::Get()->GetObjectFromPoolParent<TileMovementUI>(
+        "TileUI/TileObject_UI_" + std::to_string(ResourceManager::curTileSizeIndex), tileContainer.Get(), false);
+    if (!entry) return nullptr;
+    entry->StartHidden();
+    entry->gameObject()->SetActive(true);
+    return entry;
 }
 
 ui::RectTransform* GameplayController::getCurPieceContainer() const {

@@ -1,5 +1,7 @@
 #include "game/play/SelfPlay.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -130,25 +132,31 @@ engine::Routine SelfPlay::Drag(Vector2 from, Vector2 to, int frames, int holdFra
     co_await engine::NextFrame();
 }
 
+std::pair<float, float> SelfPlay::OpenBand() const {
+    GameplayController* s = scene.Get();
+    engine::ui::ScrollRect* tray = s ? s->scrollRect.Get() : nullptr;
+    engine::Transform* panel = tray ? tray->transform()->parent() : nullptr;
+    engine::ui::RectTransform* rt = panel ? engine::ui::RectOf(panel->gameObject()) : nullptr;
+    const float h = static_cast<float>(engine::Screen::height);
+    const engine::Rect r = rt ? rt->worldRect() : engine::Rect{};
+    return {r.y + r.height + 0.03f * h, 0.8f * h};
+}
+
 engine::Routine SelfPlay::BringIntoView(std::function<Vector2()> point) {
     // A finger let go over the tray puts the piece back into it, and one over the top bar lands
     // on a button: a player pans the board first. The right button pans by exactly its own
     // movement and never picks up a piece.
-    GameplayController* s = scene.Get();
-    engine::ui::ScrollRect* tray = s ? s->scrollRect.Get() : nullptr;
-    auto* panel = tray ? engine::ui::RectOf(tray->transform()->parent() ? tray->transform()->parent()->gameObject()
-                                                                        : tray->gameObject())
-                       : nullptr;
-    const float h = static_cast<float>(engine::Screen::height);
-    const float margin = 0.03f * h;
-    const float low = (panel ? panel->worldRect().y + panel->worldRect().height : 0.f) + margin;
-    const float high = 0.8f * h;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    const float margin = 0.03f * static_cast<float>(engine::Screen::height);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto [low, high] = OpenBand();
         const Vector2 p = point();
         float shift = 0;
         if (p.y < low) shift = low - p.y + margin;
         else if (p.y > high) shift = high - p.y - margin;
         if (shift == 0) co_return;
+        // One stroke stays inside the band; a longer way takes another.
+        const float reach = 0.8f * (high - low);
+        shift = std::clamp(shift, -reach, reach);
         // From the middle of the open band, where the board shows and no UI sits.
         const Vector2 from{static_cast<float>(engine::Screen::width) / 2, (low + high) / 2 - shift / 2};
         const Vector2 to{from.x, from.y + shift};
@@ -174,15 +182,27 @@ engine::Routine SelfPlay::PlaceLoosePieces() {
         if (tm->isOutDest && !tm->isInplace && tm->gameObject()->activeInHierarchy()) loose.emplace_back(tm);
     for (const engine::Ref<TileMovement>& ref : loose) {
         if (!ref || ref->isInplace) continue;
-        // Named first: g++ 12 destroys a capturing lambda written inside a co_await twice.
-        std::function<Vector2()> place = [this, ref] { return ref ? LooseDrop(*ref).to : Vector2{}; };
-        engine::Routine pan = BringIntoView(std::move(place));
-        co_await pan;
-        TileMovement* tm = ref.Get();
-        if (!tm || tm->isInplace) continue;
-        const LooseMove move = LooseDrop(*tm);
+        // Where a finger can take it: a piece lying under the tray or the top bar is panned out
+        // first. Named first: g++ 12 destroys a capturing lambda written inside a co_await twice.
+        std::function<Vector2()> grip = [this, ref] { return ref ? LooseDrop(*ref).from : Vector2{}; };
+        engine::Routine reveal = BringIntoView(std::move(grip));
+        co_await reveal;
+        if (!ref || ref->isInplace) continue;
+        LooseMove move = LooseDrop(*ref);
         if (!move.valid) continue;
-        engine::Log::Info("self-play: picking up " + tm->gameObject()->name + " from the board");
+        if (const auto [low, high] = OpenBand(); move.to.y < low || move.to.y > high) {
+            // Its place is not in view with it: carried to the middle of the board first.
+            const Vector2 middle{static_cast<float>(engine::Screen::width) / 2, (low + high) / 2};
+            co_await Drag(move.from, middle, dragFrames, 20);
+            co_await Frames(pauseFrames);
+            std::function<Vector2()> place = [this, ref] { return ref ? LooseDrop(*ref).to : Vector2{}; };
+            engine::Routine pan = BringIntoView(std::move(place));
+            co_await pan;
+            if (!ref || ref->isInplace) continue;
+            move = LooseDrop(*ref);
+            if (!move.valid) continue;
+        }
+        engine::Log::Info("self-play: picking up " + ref->gameObject()->name + " from the board");
         co_await Drag(move.from, move.to, dragFrames, 20);
         co_await Frames(pauseFrames);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
@@ -50,8 +51,10 @@ private:
     };
     LooseMove LooseDrop(TileMovement& piece) const;
     // Pans the board (right-button drag) until `point`, a place to let go at, lies between the
-    // tray and the top bar; gives up after two pans (the board stops at its limits).
+    // tray and the top bar; gives up after three strokes (the board stops at its limits).
     engine::Routine BringIntoView(std::function<engine::Vector2()> point);
+    // The screen heights (from the bottom) between the tray and the top bar where the board shows.
+    std::pair<float, float> OpenBand() const;
     engine::Routine Frames(int count);
     // Taps what gets an ad out of the way (AdCloser), if anything: whether it did.
     bool TapAdAway();

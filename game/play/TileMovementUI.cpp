@@ -91,7 +91,6 @@ void TileMovementUI::initTile(TileMovement* piece, std::shared_ptr<const PlayCon
     isOut = false;
     isOnDesk = true;
     isHolding = false;
-    outSize = false;
     isSelected = false;
     scrollDragging_ = false;
     SetAlpha(1);
@@ -117,9 +116,15 @@ void TileMovementUI::initTile(TileMovement* piece, std::shared_ptr<const PlayCon
         c->SetLocalScale({s, s, 1});
         c->SetLocalRotation(0);
     }
-    // Shown until the first look at where the strip put it (a pooled entry may come back hidden).
-    SetShown(true);
     if (auto* check = checkSelected.Get()) check->SetActive(false);
+}
+
+void TileMovementUI::StartHidden() {
+    // Only the few entries in view show: the first look at where the strip put them (the
+    // overSize pass after the build) shows those, and hundreds of pictures are never switched on
+    // to be switched off again.
+    outSize = true;
+    SetShown(false);
 }
 
 Vector2 TileMovementUI::TurnedOffset(int quarterTurns) const {
@@ -380,18 +385,25 @@ engine::Routine TileMovementUI::InsertAtEndOfFrame(int sibIndex) {
 }
 
 void TileMovementUI::setInDesk(bool isIndesk) {
-    if (outSize) return;
-    if (isIndesk && !gameObject()->activeSelf()) {
-        TileMovementUI* nearest = getNearestEntry();
-        gameObject()->SetActive(true);
-        if (nearest && nearest != this && nearest->gameObject()->name.find("Tile") != std::string::npos)
-            insertToDesk(nearest->transform()->GetSiblingIndex());
-        else {
-            if (ui::RectTransform* c = CurrentContainer()) MoveTo(c);
-            SetAlpha(1);
-        }
+    // Out of the tray is out, near the view or far along the strip: a far entry left on would
+    // show its placed piece again once scrolled to.
+    if (!isIndesk) {
+        gameObject()->SetActive(false);
+        return;
     }
-    gameObject()->SetActive(isIndesk);
+    if (gameObject()->activeSelf()) return;
+    // Back into the tray, beside the entry nearest to where the piece comes in: in view, so
+    // shown, whatever the strip last thought of where the entry was.
+    outSize = false;
+    SetShown(true);
+    TileMovementUI* nearest = getNearestEntry();
+    gameObject()->SetActive(true);
+    if (nearest && nearest != this && nearest->gameObject()->name.find("Tile") != std::string::npos)
+        insertToDesk(nearest->transform()->GetSiblingIndex());
+    else {
+        if (ui::RectTransform* c = CurrentContainer()) MoveTo(c);
+        SetAlpha(1);
+    }
 }
 
 void TileMovementUI::OnInitializePotentialDrag(ui::PointerEventData& data) {

@@ -66,6 +66,9 @@ public:
     bool outSize = false;
     bool isSelected = false;
 
+    // Hides a new entry before it is switched on, as if far off, until the board's first look at
+    // where the strip put it; call it while the entry is inactive.
+    void StartHidden();
     void initTile(TileMovement* tileMove, std::shared_ptr<const PlayContext> board, std::shared_ptr<engine::Sprite> spr, engine::Vector2 rendererSize,
                   std::shared_ptr<engine::Sprite> mask, std::shared_ptr<engine::Sprite> depth, engine::Vector2 posmain);
     void setInDesk(bool isIndesk);

@@ -90,6 +90,12 @@ void FlowAutoplay::Fail(const std::string& what) {
     stuck_ = true;
     failed = true;
     engine::Log::Error(engine::Format("autoplay: {0} (frame {1}); giving up", what, frames_));
+    // Whether the screen was taking input at all: a stuck step is often a tap nothing heard.
+    const ui::EventSystem* input = ui::EventSystem::current();
+    engine::Log::Info(input ? engine::Format("autoplay: input went to {0} ({1}, {2})", input->gameObject()->name,
+                                             input->gameObject()->activeInHierarchy() ? "active" : "inactive",
+                                             input->enabled() ? "enabled" : "disabled")
+                            : std::string("autoplay: no event system"));
     vantor::PlatformUtility::QuitApplication();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -227,3 +228,36 @@ TEST(BackdropFade, TakesLongerOnScreensTallerThanSixteenByNine) {
 }
 
 }  // namespace
+
+// Opening a scene holds input back for a moment. A scene that goes before that moment is up (a
+// popup closed at once, a screen replaced straight away) must not leave the game deaf to taps.
+TEST_F(SceneManagerTest, InputComesBackWhenASceneGoesBeforeItsOpeningPause) {
+    engine::ui::EventSystem* input = ApplicationApp::currentEventSystem.Get();
+    Screen();
+    Settle();
+    ASSERT_TRUE(input->enabled());
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a popup closed at once", [this] {
+             Pop();
+             manager.Close();
+         }},
+        {"a popup closed by name at once", [this] { manager.Close(Pop()); }},
+        {"a screen replaced at once", [this] {
+             Screen();
+             Screen();
+         }},
+        {"a popup under a screen replaced at once", [this] {
+             Pop();
+             Screen();
+         }},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        Settle();
+        EXPECT_TRUE(input->enabled()) << c.what;
+    }
+}
