@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/PagedScroll.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIObject.h"
 #include "game/catalog/PieceSizes.h"
 #include "game/home/DailyReward.h"
@@ -212,6 +214,18 @@ std::vector<engine::Ref<ImageView>> VisibleTiles() {
     return out;
 }
 
+// Where the wheel turns the home screen: just above the tab bar, over the grid once it has come
+// up, and clear of a banner however tall it is.
+Vector2 OverGrid() {
+    const float w = static_cast<float>(engine::Screen::width), h = static_cast<float>(engine::Screen::height);
+    float tabsTop = 0;
+    if (SelectImageScene* home = Home())
+        for (const engine::Ref<ui::Toggle>& tab : home->lstToggle)
+            if (ui::RectTransform* rt = tab ? ui::RectOf(tab->gameObject()) : nullptr; rt && Shown(tab.Get()))
+                tabsTop = std::max(tabsTop, rt->worldRect().y + rt->worldRect().height);
+    return {w / 2, tabsTop > 0 ? tabsTop + 0.08f * h : 0.2f * h};
+}
+
 engine::Routine FlowAutoplay::ClearPopups() {
     engine::Routine noAd = WaitFor([] { return engine::GameObject::Find("InterstitialPage") == nullptr; },
                                    60 * kSecond, "an interstitial never closed");
@@ -236,28 +250,36 @@ engine::Routine FlowAutoplay::ChooseFromGrid() {
     co_await popups;
     if (stuck_) co_return;
     // Down the grid by a few turns of the wheel, more while no picture is in full view, then one
-    // of those in view. The pointer stays over the grid, low on the screen, below the carousels.
-    const Vector2 overGrid{static_cast<float>(engine::Screen::width) / 2, static_cast<float>(engine::Screen::height) * 0.2f};
+    // of those in view once the grid has come to rest (it glides on after the wheel).
     const int wanted = 5 + static_cast<int>(Random(40));
     std::vector<engine::Ref<ImageView>> candidates;
-    for (int turn = 0; turn < 400; ++turn) {
-        if (turn >= wanted) {
+    for (int turn = 0; turn < 400 && candidates.empty(); ++turn) {
+        if (turn >= wanted && !VisibleTiles().empty()) {
+            engine::Routine settle = Frames(kSecond / 2);
+            co_await settle;
             candidates = VisibleTiles();
             if (!candidates.empty()) break;
         }
         // A banner may come back expanded over the grid at any time: fold it first.
         if (turn % 15 == 0) {
             CloseAd();
-            co_await engine::NextFrame();
+            // A tap's release comes a frame after its press: the pointer stays until then, or the
+            // release lands on the grid and the arrow never hears its click.
+            engine::Routine released = Frames(3);
+            co_await released;
+        }
+        const Vector2 overGrid = OverGrid();
+        if (turn % 50 == 49) {
+            const std::vector<ui::RaycastResult> hits = ui::EventSystem::RaycastAll(overGrid);
+            engine::Log::Debug(engine::Format("autoplay: turn {0} of the wheel lands on {1}", turn + 1,
+                                              hits.empty() || !hits.front().gameObject ? std::string("nothing")
+                                                                                       : hits.front().gameObject->name));
         }
         InputSimulator::MoveTo(overGrid);
         InputSimulator::Scroll({0, -1});
         engine::Routine wait = Frames(2);
         co_await wait;
     }
-    engine::Routine settle = Frames(kSecond / 2);
-    co_await settle;
-    candidates = VisibleTiles();
     if (candidates.empty()) {
         Fail("no unlocked picture in view on the home screen");
         co_return;
