@@ -113,6 +113,7 @@ TileMovementUI* GameplayController::createTileUI() {
     TileMovementUI* entry = ResourceManager::Get()->GetObjectFromPoolParent<TileMovementUI>(
         "TileUI/TileObject_UI_" + std::to_string(ResourceManager::curTileSizeIndex), tileContainer.Get(), false);
     if (!entry) return nullptr;
+    entry->scrollRect = scrollRect;
     entry->StartHidden();
     entry->gameObject()->SetActive(true);
     return entry;

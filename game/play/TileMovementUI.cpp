@@ -83,7 +83,8 @@ void TileMovementUI::initTile(TileMovement* piece, std::shared_ptr<const PlayCon
     tileMove = piece;
     context = std::move(board);
     gameObject()->name = piece->gameObject()->name + "_UI";
-    scrollRect = gameObject()->GetComponentInParent<ui::ScrollRect>();
+    // The tray hands its scroll view over when it makes the entry; looked up only without one.
+    if (!scrollRect) scrollRect = gameObject()->GetComponentInParent<ui::ScrollRect>();
     const float T = static_cast<float>(Puzzle::Tile::TileSize());
     // The piece is pulled out with its cell's centre under the lifted finger.
     offset = {T / 2, T / 2};

@@ -48,7 +48,8 @@ engine::GameObject* Pool::NextAvailableObject(bool autoActive) {
     PoolObject* po = availableObjStack.back().Get();
     availableObjStack.pop_back();
     ++objectsInUse;
-    inUse_[po->GetInstanceID()] = po;
+    po->inUseSlot = static_cast<int>(inUse_.size());
+    inUse_.emplace_back(po);
     po->isPooled = false;
     engine::GameObject* go = po->gameObject();
     if (autoActive) go->SetActive(true);
@@ -62,7 +63,7 @@ void Pool::ReturnObjectToPool(PoolObject* po) {
             engine::Format("Trying to add object to incorrect pool {0} {1}", po->poolName, poolName));
         return;
     }
-    bool wasInUse = inUse_.erase(po->GetInstanceID()) > 0;
+    bool wasInUse = ForgetInUse(po);
     if (po->IsDestroying()) {
         // Dying already: stacking it would leave a dead copy on the stack, and it may have been
         // counted out already.
@@ -106,12 +107,30 @@ void Pool::populatePool(std::int32_t count) {
 
 void Pool::ForgetDestroyedInUse() {
     checkedFrame_ = engine::Time::frameCount;
-    for (auto it = inUse_.begin(); it != inUse_.end();) {
-        if (IsGone(it->second)) {
-            it = inUse_.erase(it);
+    for (size_t i = 0; i < inUse_.size();) {
+        if (IsGone(inUse_[i])) {
+            DropInUseSlot(i);
             --objectsInUse;
         } else {
-            ++it;
+            ++i;
         }
     }
+}
+
+bool Pool::ForgetInUse(PoolObject* po) {
+    const int slot = po->inUseSlot;
+    if (slot < 0 || static_cast<size_t>(slot) >= inUse_.size() || inUse_[static_cast<size_t>(slot)].Get() != po)
+        return false;
+    DropInUseSlot(static_cast<size_t>(slot));
+    return true;
+}
+
+void Pool::DropInUseSlot(size_t slot) {
+    // The last one moves into the hole, and learns its new place.
+    if (PoolObject* gone = inUse_[slot].Get()) gone->inUseSlot = -1;
+    if (slot + 1 != inUse_.size()) {
+        inUse_[slot] = std::move(inUse_.back());
+        if (PoolObject* moved = inUse_[slot].Get()) moved->inUseSlot = static_cast<int>(slot);
+    }
+    inUse_.pop_back();
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -51,11 +50,14 @@ private:
     void AddObjectToPool(PoolObject* po);
     void populatePool(std::int32_t count);
     void ForgetDestroyedInUse();
+    // Takes the copy off the handed-out list: whether it was on it.
+    bool ForgetInUse(PoolObject* po);
+    void DropInUseSlot(size_t slot);
 
     std::shared_ptr<engine::Prefab> template_;
-    // The copies handed out, by instance id of their PoolObject; only what lets the pool notice a
-    // copy that died in use.
-    std::unordered_map<int, engine::Ref<PoolObject>> inUse_;
+    // The copies handed out, each knowing its slot (PoolObject::inUseSlot); only what lets the
+    // pool notice a copy that died in use. A vector: a board takes hundreds at once.
+    std::vector<engine::Ref<PoolObject>> inUse_;
     int checkedFrame_ = -1;
     std::int64_t createdCount_ = 0;
 };

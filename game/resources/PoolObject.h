@@ -11,4 +11,6 @@ public:
     std::string poolName;
     // True while it lies free in its pool.
     bool isPooled = false;
+    // Its place on its pool's list of copies handed out, -1 while free.
+    int inUseSlot = -1;
 };
