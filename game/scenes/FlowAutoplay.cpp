@@ -402,8 +402,9 @@ void FlowAutoplay::Report(const std::string& picture, int pieces) {
     if (engineMilliseconds && frames > 0)
         engineTime = engine::Format(", engine {0} ms a frame",
                                     (engineMilliseconds() - gameStartEngineMs_) / static_cast<double>(frames));
-    std::printf("autoplay: game %d of %d: %s, %d pieces, %lld frames%s, peak memory %.0f MB\n", played_, games,
-                picture.c_str(), pieces, frames, engineTime.c_str(), PeakMegabytes());
+    std::printf("autoplay: game %d of %d: %s, %d pieces, %lld frames%s, peak memory %.0f MB, %zu objects\n", played_,
+                games, picture.c_str(), pieces, frames, engineTime.c_str(), PeakMegabytes(),
+                engine::World::Current().objectCount());
     std::fflush(stdout);
 }
 

@@ -17,6 +17,7 @@
 #include "game/home/SettingButton.h"
 #include "game/play/PlayLayers.h"
 #include "game/resources/LanguageManage.h"
+#include "game/services/AdmobManager.h"
 #include "support/HomeSceneFixture.h"
 #include "support/ScreenWriter.h"
 
@@ -92,6 +93,15 @@ TEST_F(HomeScreensTest, DrawsEveryScreen) {
         Shot(l + "_preview_36");
         home->setPiece(5);
         Shot(l + "_preview_400");
+        // A collapsible banner comes up expanded and takes a good part of the screen.
+        if (AdmobManager* ads = AdmobManager::Instance.Get(); ads && l == "en") {
+            AdmobManager::SetPlayedCount(10);
+            ads->ShowAdaptiveBanner();
+            StepUntil([] { return engine::Screen::bottomInset > 0; });
+            Shot(l + "_preview_400_expanded_banner");
+            ads->HideBanner();
+            Shot(l + "_preview_400_no_banner", 10);
+        }
         home->showPanel(home->allImage.Get(), home->preview.Get(), -1);
 
         // The dialog shows the locked picture a tap on its tile hands it.
