@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSimulator.h"
+#include "engine/render/Camera.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
@@ -132,6 +133,23 @@ TEST_F(PlaySceneTest, AFingerPlaysATurnedPuzzleThrough) {
     ASSERT_EQ(State(), JigsawGameStates::COMPLETED) << InPlace() << " pieces in place";
     EXPECT_EQ(player->piecesDropped(), 36);
     for (TileMovement* tm : game->Pieces()) EXPECT_EQ(tm->rotateValue, 0) << tm->gameObject()->name;
+}
+
+// A board panned down until its lower rows lie behind the tray: letting go there would drop each
+// piece back into the tray, so the player pans the board up before those drops.
+TEST_F(PlaySceneTest, PlacesBehindTheTrayAreReachedByPanningFirst) {
+    Open({"1_1", 0, false, false, false});
+    Step(50);
+    ASSERT_EQ(State(), JigsawGameStates::PLAYING);
+    engine::Transform* cam = engine::Camera::main()->transform();
+    const engine::Vector3 at = cam->position();
+    cam->SetPosition({at.x, at.y + 400.f, at.z});
+    Step();
+    auto* player = scene->gameObject()->AddComponent<SelfPlay>();
+    player->scene = scene;
+    for (int frame = 0; frame < 36 * 40 && State() != JigsawGameStates::COMPLETED; ++frame) Step();
+    ASSERT_EQ(State(), JigsawGameStates::COMPLETED) << InPlace() << " pieces in place";
+    EXPECT_EQ(player->piecesDropped(), 36) << "every drag snapped its piece";
 }
 
 TEST_F(PlaySceneTest, AResumedGameStartsWithTheSavedPiecesInPlace) {
