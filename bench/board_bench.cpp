@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/storage/Paths.h"
+#include "engine/storage/Resources.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIMaskComposer.h"
@@ -246,6 +248,8 @@ public:
     Game Open(int sizeIndex) {
         Input::Reset();
         world.LoadScene("bench-empty");
+        // As the game's navigation does once a screen has gone.
+        engine::Resources::UnloadUnusedAssets();
         MySceneManager::Get().Reset();
         if (!engine::ui::EventSystem::current()) {
             GameObject* es = GameObject::Create("EventSystem");
@@ -698,6 +702,11 @@ void BM_WholeGames(benchmark::State& state) {
         state.counters[prefix + "compositions"] = static_cast<double>(h.pipeline.context().cacheSize());
         state.counters[prefix + "objects"] = static_cast<double>(h.world.objectCount());
         state.counters[prefix + "rss_MB"] = RssMb();
+        // What the heap holds for live blocks, and what it keeps free: growth in the first is
+        // something piling up, in the second fragmentation.
+        const struct mallinfo2 heap = mallinfo2();
+        state.counters[prefix + "heap_in_use_MB"] = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+        state.counters[prefix + "heap_free_MB"] = static_cast<double>(heap.fordblks) / (1024.0 * 1024.0);
     };
     for (auto _ : state) {
         for (int game = 0; game < games; ++game) {

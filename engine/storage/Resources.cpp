@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Paths.h"
@@ -167,7 +171,15 @@ int Resources::UnloadUnusedAssets() {
         }
     }
     // Released outside the lock: an asset's destructor may unload others.
-    return static_cast<int>(dropped.size());
+    const int count = static_cast<int>(dropped.size());
+    dropped.clear();
+#if defined(__GLIBC__)
+    // A screen that closed leaves its small blocks' holes in the heap, and glibc gives back only
+    // the free pages at its very top: game after game the process would keep a few megabytes more.
+    // Called once a screen has gone, this is the moment to give every free page back.
+    malloc_trim(0);
+#endif
+    return count;
 }
 
 void Resources::ClearCache() {
