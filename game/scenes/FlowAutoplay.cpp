@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -308,15 +309,29 @@ engine::Routine FlowAutoplay::ChooseCountAndPlay() {
         ui::RectTransform* rt = ui::RectOf(picker->gameObject());
         const engine::Rect r = rt ? rt->worldRect() : engine::Rect{};
         const Vector2 middle = r.center();
-        const float reach = r.width * 0.3f * (picker->currentPage() < target ? 1.f : -1.f);
+        // One cell at a time, slowly, and held still before letting go: a quick flick glides on
+        // to the far end of the picker.
+        ui::ScrollRect* strip = picker->gameObject()->GetComponent<ui::ScrollRect>();
+        engine::Transform* cells = strip && strip->content ? strip->content->transform() : nullptr;
+        float cell = r.width * 0.25f;
+        if (cells && cells->childCount() > 1)
+            cell = std::fabs(cells->GetChild(1)->position().x - cells->GetChild(0)->position().x);
+        const float reach = 0.5f * cell * (picker->currentPage() < target ? 1.f : -1.f);
         const Vector2 from{middle.x + reach, middle.y}, to{middle.x - reach, middle.y};
+        const std::vector<ui::RaycastResult> hits = ui::EventSystem::RaycastAll(from);
+        engine::Log::Debug(engine::Format("autoplay: swiping the piece picker from page {0} towards {1} at {2}, {3} (on top there: {4})",
+                                          picker->currentPage(), target, from.x, from.y,
+                                          hits.empty() || !hits.front().gameObject ? std::string("nothing")
+                                                                                   : hits.front().gameObject->name));
         InputSimulator::MoveTo(from);
         InputSimulator::Press(from);
         co_await engine::NextFrame();
-        for (int i = 1; i <= 8; ++i) {
-            InputSimulator::MoveTo(Vector2::Lerp(from, to, static_cast<float>(i) / 8.f));
+        for (int i = 1; i <= 20; ++i) {
+            InputSimulator::MoveTo(Vector2::Lerp(from, to, static_cast<float>(i) / 20.f));
             co_await engine::NextFrame();
         }
+        engine::Routine still = Frames(10);
+        co_await still;
         InputSimulator::Release(to);
         engine::Routine snap = Frames(kSecond / 2);
         co_await snap;
