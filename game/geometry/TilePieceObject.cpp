@@ -2,12 +2,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/geometry/Tile.h"
 #include "game/resources/PoolObject.h"
+#include "game/resources/PiecePools.h"
 #include "game/resources/ResourceManager.h"
 
 namespace Puzzle {
 
 engine::GameObject* Tile::CreatePieceObject(const std::shared_ptr<Tile>& tile, engine::Transform* ParentForTiles) {
-    const std::string pool = "TileObject_" + std::to_string(ResourceManager::curTileSizeIndex);
+    const std::string pool = PiecePools::Pieces(ResourceManager::curTileSizeIndex);
     auto* marker = ResourceManager::Get()->GetObjectFromPoolParent<PoolObject>(pool, ParentForTiles, false);
     if (!marker) return nullptr;
     engine::GameObject* go = marker->gameObject();

@@ -20,6 +20,7 @@
 #include "game/play/TileMovementUI.h"
 #include "game/progress/HintBalance.h"
 #include "game/resources/AudioUtility.h"
+#include "game/resources/PiecePools.h"
 #include "game/resources/ResourceManager.h"
 #include "game/services/AdmobManager.h"
 #include "game/services/GameRemote.h"
@@ -111,7 +112,7 @@ TileMovementUI* GameplayController::createTileUI() {
     // Placed and hidden while still off: switching it on then wakes only the entry itself, once,
     // under its strip.
     TileMovementUI* entry = ResourceManager::Get()->GetObjectFromPoolParent<TileMovementUI>(
-        "TileUI/TileObject_UI_" + std::to_string(ResourceManager::curTileSizeIndex), tileContainer.Get(), false);
+        PiecePools::Entries(ResourceManager::curTileSizeIndex), tileContainer.Get(), false);
     if (!entry) return nullptr;
     entry->scrollRect = scrollRect;
     entry->StartHidden();

@@ -25,6 +25,7 @@
 #include "game/play/TileMovementUI.h"
 #include "game/progress/JigsawGameData.h"
 #include "game/resources/AudioUtility.h"
+#include "game/resources/PiecePools.h"
 #include "game/resources/ResourceManager.h"
 
 using namespace engine::tween;
@@ -112,9 +113,10 @@ void JigsawGame::LoadLevel() {
     // The board knows how many copies it takes: pools made to size, instead of doubling up to
     // 512 for a board of 400.
     const int pieces = Puzzle::Tile::numTile() * Puzzle::Tile::numTile();
-    const std::string k = std::to_string(ResourceManager::curTileSizeIndex);
-    ResourceManager::Get()->InitPool("TileObject_" + k, pieces, PoolInflationType::INCREMENT);
-    ResourceManager::Get()->InitPool("TileUI/TileObject_UI_" + k, pieces, PoolInflationType::INCREMENT);
+    const int k = ResourceManager::curTileSizeIndex;
+    PiecePools::KeepOnly(k);
+    ResourceManager::Get()->InitPool(PiecePools::Pieces(k), pieces, PoolInflationType::INCREMENT);
+    ResourceManager::Get()->InitPool(PiecePools::Entries(k), pieces, PoolInflationType::INCREMENT);
     BuildJigsawBoard();
     if (auto* framing = Framing()) framing->RePositionCamera(NumTilesX(), NumTilesY(), 200);
 }

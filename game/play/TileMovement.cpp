@@ -18,6 +18,7 @@
 #include "game/play/TileMovementUI.h"
 #include "game/resources/AudioUtility.h"
 #include "game/resources/PoolObject.h"
+#include "game/resources/PiecePools.h"
 #include "game/resources/ResourceManager.h"
 
 using engine::Vector2;
@@ -60,7 +61,7 @@ GameplayController* TileMovement::Scene() const {
 
 std::string TileMovement::poolName() const {
     if (auto* po = gameObject()->GetComponent<PoolObject>()) return po->poolName;
-    return "TileObject_" + std::to_string(context ? context->sizeIndex : ResourceManager::curTileSizeIndex);
+    return PiecePools::Pieces(context ? context->sizeIndex : ResourceManager::curTileSizeIndex);
 }
 
 int TileMovement::baseOrder() const {

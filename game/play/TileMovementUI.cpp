@@ -18,6 +18,7 @@
 #include "game/play/TileMovement.h"
 #include "game/resources/AudioUtility.h"
 #include "game/resources/PoolObject.h"
+#include "game/resources/PiecePools.h"
 #include "game/resources/ResourceManager.h"
 
 using engine::Vector2;
@@ -54,7 +55,7 @@ bool TileMovementUI::Expanded() const {
 
 std::string TileMovementUI::poolName() const {
     if (auto* po = gameObject()->GetComponent<PoolObject>()) return po->poolName;
-    return "TileUI/TileObject_UI_" + std::to_string(context ? context->sizeIndex : ResourceManager::curTileSizeIndex);
+    return PiecePools::Entries(context ? context->sizeIndex : ResourceManager::curTileSizeIndex);
 }
 
 bool TileMovementUI::IsPointerOverUIElement() {

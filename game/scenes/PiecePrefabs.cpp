@@ -22,9 +22,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIObject.h"
+#include "game/catalog/PieceSizes.h"
 #include "game/geometry/Tile.h"
 #include "game/play/TileMovement.h"
 #include "game/play/TileMovementUI.h"
+#include "game/resources/PiecePools.h"
 #include "game/scenes/PieceMaskLayout.h"
 #include "game/scenes/UiKit.h"
 #include "game/scenes/skin/Icons.h"
@@ -202,10 +204,8 @@ const PeiceData& PiecePrefabs::Sprites(int sizeIndex) {
 }
 
 void PiecePrefabs::Register() {
-    for (int k = 0; k < 6; ++k) {
-        engine::Prefab::Register("TileObject_" + std::to_string(k),
-                                 [k](Transform* parent) { return BuildPiece(parent, k); });
-        engine::Prefab::Register("TileUI/TileObject_UI_" + std::to_string(k),
-                                 [](Transform* parent) { return BuildEntry(parent); });
+    for (int k = 0; k < PieceSizes::kCount; ++k) {
+        engine::Prefab::Register(PiecePools::Pieces(k), [k](Transform* parent) { return BuildPiece(parent, k); });
+        engine::Prefab::Register(PiecePools::Entries(k), [](Transform* parent) { return BuildEntry(parent); });
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/UIObject.h"
 #include "game/play/SelfPlay.h"
 #include "game/resources/LanguageManage.h"
+#include "game/resources/PiecePools.h"
 #include "game/scenes/skin/Palette.h"
 #include "support/PlaySceneFixture.h"
 
@@ -150,6 +151,21 @@ TEST_F(PlaySceneTest, PlacesBehindTheTrayAreReachedByPanningFirst) {
     for (int frame = 0; frame < 36 * 40 && State() != JigsawGameStates::COMPLETED; ++frame) Step();
     ASSERT_EQ(State(), JigsawGameStates::COMPLETED) << InPlace() << " pieces in place";
     EXPECT_EQ(player->piecesDropped(), 36) << "every drag snapped its piece";
+}
+
+// The pools keep a board's copies for the next board of its size; a board of another size empties
+// them, or a player who tries every size would carry a thousand idle pieces and entries.
+TEST_F(PlaySceneTest, ABoardOfAnotherSizeEmptiesThePoolsOfTheLast) {
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay({"1_1", 1, false, false, false}));
+    game->ReturnPiecesToPools();
+    ASSERT_NO_FATAL_FAILURE(Reopen({"1_1", 0, false, false, false}));
+    ASSERT_TRUE(StepToPlaying());
+    const auto& pools = ResourceManager::Get()->poolDict;
+    EXPECT_FALSE(pools.contains(PiecePools::Pieces(1)));
+    EXPECT_FALSE(pools.contains(PiecePools::Entries(1)));
+    ASSERT_TRUE(pools.contains(PiecePools::Pieces(0)));
+    EXPECT_EQ(pools.at(PiecePools::Pieces(0))->objectsInUse, 36);
+    EXPECT_EQ(game->Pieces().size(), 36u);
 }
 
 TEST_F(PlaySceneTest, AResumedGameStartsWithTheSavedPiecesInPlace) {
