@@ -17,8 +17,8 @@
 #include "game/play/GameplayController.h"
 #include "game/play/TileMovement.h"
 #include "game/resources/AudioUtility.h"
-#include "game/resources/PoolObject.h"
 #include "game/resources/PiecePools.h"
+#include "game/resources/PoolObject.h"
 #include "game/resources/ResourceManager.h"
 
 using engine::Vector2;

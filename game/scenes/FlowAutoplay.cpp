@@ -69,6 +69,13 @@ bool PreviewOpen(SelectImageScene* home) {
     return home && home->preview && home->preview->gameObject()->activeSelf();
 }
 
+// The name of what a tap at `at` lands on first: when it is not what was aimed at, something
+// covers it.
+std::string TopAt(Vector2 at) {
+    const std::vector<ui::RaycastResult> hits = ui::EventSystem::RaycastAll(at);
+    return hits.empty() || !hits.front().gameObject ? std::string("nothing") : hits.front().gameObject->name;
+}
+
 double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -117,11 +124,8 @@ void FlowAutoplay::CloseAd() {
     engine::Transform* close = AdCloser::Find();
     if (!close) return;
     const Vector2 at = Centre(close);
-    // What the tap lands on first: when it is not the button, something covers it.
-    const std::vector<ui::RaycastResult> hits = ui::EventSystem::RaycastAll(at);
-    const std::string top = hits.empty() || !hits.front().gameObject ? "nothing" : hits.front().gameObject->name;
     engine::Log::Debug(engine::Format("autoplay: tapping {0} at {1}, {2} (on top there: {3})", close->gameObject()->name,
-                                      at.x, at.y, top));
+                                      at.x, at.y, TopAt(at)));
     InputSimulator::MoveTo(at);
     InputSimulator::Tap(at);
 }
@@ -271,10 +275,7 @@ engine::Routine FlowAutoplay::ChooseFromGrid() {
         }
         const Vector2 overGrid = OverGrid();
         if (turn % 50 == 49) {
-            const std::vector<ui::RaycastResult> hits = ui::EventSystem::RaycastAll(overGrid);
-            engine::Log::Debug(engine::Format("autoplay: turn {0} of the wheel lands on {1}", turn + 1,
-                                              hits.empty() || !hits.front().gameObject ? std::string("nothing")
-                                                                                       : hits.front().gameObject->name));
+            engine::Log::Debug(engine::Format("autoplay: turn {0} of the wheel lands on {1}", turn + 1, TopAt(overGrid)));
         }
         InputSimulator::MoveTo(overGrid);
         InputSimulator::Scroll({0, -1});
@@ -318,11 +319,9 @@ engine::Routine FlowAutoplay::ChooseCountAndPlay() {
             cell = std::fabs(cells->GetChild(1)->position().x - cells->GetChild(0)->position().x);
         const float reach = 0.5f * cell * (picker->currentPage() < target ? 1.f : -1.f);
         const Vector2 from{middle.x + reach, middle.y}, to{middle.x - reach, middle.y};
-        const std::vector<ui::RaycastResult> hits = ui::EventSystem::RaycastAll(from);
-        engine::Log::Debug(engine::Format("autoplay: swiping the piece picker from page {0} towards {1} at {2}, {3} (on top there: {4})",
-                                          picker->currentPage(), target, from.x, from.y,
-                                          hits.empty() || !hits.front().gameObject ? std::string("nothing")
-                                                                                   : hits.front().gameObject->name));
+        engine::Log::Debug(engine::Format(
+            "autoplay: swiping the piece picker from page {0} towards {1} at {2}, {3} (on top there: {4})",
+            picker->currentPage(), target, from.x, from.y, TopAt(from)));
         InputSimulator::MoveTo(from);
         InputSimulator::Press(from);
         co_await engine::NextFrame();
